@@ -1,0 +1,63 @@
+import { Facility, CLOSE_REQUESTED_EVENT } from "./facilities";
+import { host, invoke } from "./host";
+
+export interface CloseRequestedEvent {
+  preventDefault(): void;
+  readonly defaultPrevented: boolean;
+}
+
+export type CloseRequestHandler = (event: CloseRequestedEvent) => void | Promise<void>;
+
+const handlers = new Set<CloseRequestHandler>();
+let unlisten: (() => void) | undefined;
+
+async function runHandler(handler: CloseRequestHandler): Promise<void> {
+  let prevented = false;
+  const event: CloseRequestedEvent = {
+    preventDefault: () => {
+      prevented = true;
+    },
+    get defaultPrevented() {
+      return prevented;
+    },
+  };
+  await handler(event);
+  // Each handler decides on its own; the first that lets the close through ends the window.
+  if (!prevented) await invoke(Facility.windowDestroy);
+}
+
+function onCloseRequested_(): void {
+  for (const handler of [...handlers]) void runHandler(handler).catch(() => {});
+}
+
+/**
+ * Registers a close-request handler. While at least one is registered the host delivers close
+ * requests to the page instead of closing; returns the unregister function.
+ */
+export async function onCloseRequested(handler: CloseRequestHandler): Promise<() => void> {
+  handlers.add(handler);
+  if (!unlisten) {
+    unlisten = host().listen(CLOSE_REQUESTED_EVENT, onCloseRequested_);
+    await invoke(Facility.windowListenClose, { listening: true });
+  }
+  return () => {
+    handlers.delete(handler);
+    if (handlers.size === 0 && unlisten) {
+      unlisten();
+      unlisten = undefined;
+      void invoke(Facility.windowListenClose, { listening: false });
+    }
+  };
+}
+
+/** The window "main" as the page controls it. */
+export const appWindow = {
+  /** Asks to close: goes through the close-request handlers like the system's close control. */
+  close: () => invoke<null>(Facility.windowRequestClose),
+  destroy: () => invoke<null>(Facility.windowDestroy),
+  hide: () => invoke<null>(Facility.windowHide),
+  show: () => invoke<null>(Facility.windowShow),
+  setFocus: () => invoke<null>(Facility.windowSetFocus),
+  unminimize: () => invoke<null>(Facility.windowUnminimize),
+  startDragging: () => invoke<null>(Facility.windowStartDragging),
+};

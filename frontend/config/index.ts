@@ -1,0 +1,17 @@
+import { settings } from "./settings";
+
+// The front end's configuration record.
+export const config = {
+  app_name: "Lumora Melodrift",
+  update_servers: [settings.update_server] as readonly string[],
+  time_server: settings.time_server,
+  parse_server: settings.analytics_primary_server,
+  parse_fallback_server: settings.analytics_fallback_server,
+  parse_event_name: "RynEvent",
+  parse_application_id: settings.analytics_application_id,
+  parse_client_version: settings.analytics_client_version,
+  feedback_server: settings.feedback_server,
+  languages: ["en", "de", "fr", "hk", "ja"] as const,
+} as const;
+
+export { settings };

@@ -1,0 +1,22 @@
+import { defineConfig } from "vite";
+import react from "@vitejs/plugin-react";
+import { readFileSync } from "node:fs";
+import { resolve } from "node:path";
+
+// The operator's settings are chosen at build time; the host build passes the same file.
+const settingsFile = resolve(__dirname, process.env.INSTALLER_SETTINGS ?? "../settings/production.json");
+const settings = JSON.parse(readFileSync(settingsFile, "utf8"));
+
+export default defineConfig({
+  plugins: [react()],
+  root: __dirname,
+  base: "/",
+  define: { __INSTALLER_SETTINGS__: JSON.stringify(settings) },
+  build: { outDir: process.env.FRONTEND_OUT_DIR ?? "dist", emptyOutDir: true, assetsInlineLimit: 0 },
+  test: {
+    environment: "node",
+    include: ["**/*.test.ts", "**/*.test.tsx"],
+    exclude: ["node_modules", "dist", "tests/browser/**", "tests/e2e/**"],
+    define: { __INSTALLER_SETTINGS__: JSON.stringify(settings) },
+  },
+});

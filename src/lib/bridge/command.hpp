@@ -1,0 +1,72 @@
+#pragma once
+// The shape of a command: its name, its arguments in decoding order, where it runs and what it does.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/json.hpp"
+#include "core/result.hpp"
+
+namespace installer {
+
+using ChannelId = std::uint64_t;
+
+enum class ArgType {
+  String,
+  Boolean,
+  StringMap,       // object of string members, kept in the page's member order
+  OptionalString,  // absent or null: not given
+  OptionalBoolean,
+  Channel,         // a message channel created by the page: {"__channel__": id}
+  Json,            // any JSON value (shell facilities with structured arguments)
+};
+
+struct Param {
+  std::string name;
+  ArgType type;
+};
+
+enum class Runs { MainThread, Background };
+
+// Where a command comes from decides how a refusal is worded.
+enum class Origin { HostCommand, Facility };
+
+// Sends one message on a channel of the current call; blocks while the page is far behind.
+using ChannelSender = std::function<void(ChannelId, Json)>;
+
+// Decoded arguments of one call. Accessors assume the dispatcher validated the types.
+class Args {
+ public:
+  Args(Json values, ChannelSender sender) : values_(std::move(values)), sender_(std::move(sender)) {}
+
+  const std::string& string(const std::string& name) const;
+  bool boolean(const std::string& name) const;
+  std::vector<std::pair<std::string, std::string>> string_map(const std::string& name) const;
+  std::optional<std::string> optional_string(const std::string& name) const;
+  std::optional<bool> optional_boolean(const std::string& name) const;
+  ChannelId channel(const std::string& name) const;
+  const Json& json(const std::string& name) const;
+
+  void send(ChannelId channel, Json message) const { sender_(channel, std::move(message)); }
+
+ private:
+  Json values_;
+  ChannelSender sender_;
+};
+
+using CommandFn = std::function<Result<Json>(const Args&)>;
+
+struct CommandSpec {
+  std::string name;
+  std::vector<Param> params;
+  Runs runs = Runs::MainThread;
+  CommandFn run;
+  Origin origin = Origin::HostCommand;
+  bool granted = true;  // shell facilities only: whether the window's permissions allow it
+};
+
+}  // namespace installer

@@ -1,0 +1,17 @@
+#include "bridge/command_table.hpp"
+
+#include <stdexcept>
+
+namespace installer {
+
+void CommandTable::add(CommandSpec spec) {
+  auto name = spec.name;
+  if (!specs_.emplace(name, std::move(spec)).second) throw std::logic_error("command registered twice: " + name);
+}
+
+const CommandSpec* CommandTable::find(const std::string& name) const {
+  auto it = specs_.find(name);
+  return it == specs_.end() ? nullptr : &it->second;
+}
+
+}  // namespace installer

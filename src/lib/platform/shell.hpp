@@ -1,0 +1,12 @@
+#pragma once
+// The window shell, implemented once per platform (src/platform/<os>/shell).
+
+#include "bridge/command_table.hpp"
+
+namespace installer::platform {
+
+// Opens the window "main" on the embedded page, answers the page's calls from `table` (host commands)
+// plus the shell's own facilities, and runs the event loop. Returns the loop's exit status.
+int run_window_shell(CommandTable& table);
+
+}  // namespace installer::platform

@@ -1,0 +1,3 @@
+#include "startup/run.hpp"
+
+int main() { return installer::run(); }

@@ -1,0 +1,62 @@
+// invoke NAME [JSON-ARGS]
+// Runs one host command through the command table the window uses. Prints one JSON line per channel
+// message, {"channel": id, "message": …}, then the answer, {"ok": value} or {"error": "text"}.
+// Exit status 0 when the command answered a value, 1 when it failed, 2 on a usage error.
+// Channels are passed as {"__channel__": N}, as the page passes them.
+
+#include <cstdio>
+#include <future>
+#include <iostream>
+#include <mutex>
+
+#include "bridge/command_table.hpp"
+#include "bridge/dispatcher.hpp"
+#include "bridge/task_runtime.hpp"
+#include "commands/register.hpp"
+
+using namespace installer;
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    std::cerr << "usage: invoke NAME [JSON-ARGS]\n";
+    return 2;
+  }
+  Json args = Json::object();
+  if (argc == 3) {
+    try {
+      args = Json::parse(argv[2]);
+    } catch (const std::exception& e) {
+      std::cerr << "invalid JSON arguments: " << e.what() << "\n";
+      return 2;
+    }
+  }
+  CommandTable table;
+  register_host_commands(table);
+  TaskRuntime runtime;
+  Dispatcher dispatcher(table, runtime);
+
+  std::mutex out;
+  std::promise<Result<Json>> answer;
+  auto answered = answer.get_future();
+  dispatcher.dispatch(
+      argv[1], args,
+      [&out](ChannelId channel, Json message) {
+        Json line;
+        line["channel"] = channel;
+        line["message"] = std::move(message);
+        std::lock_guard lock(out);
+        std::fputs((line.dump() + "\n").c_str(), stdout);
+      },
+      [&answer](Result<Json> result) { answer.set_value(std::move(result)); });
+
+  auto result = answered.get();
+  Json line;
+  if (result.ok())
+    line["ok"] = result.value();
+  else
+    line["error"] = result.error().text;
+  std::lock_guard lock(out);
+  std::fputs((line.dump() + "\n").c_str(), stdout);
+  std::fflush(stdout);
+  return result.ok() ? 0 : 1;
+}
