@@ -1,3 +1,4 @@
+/// <reference types="vitest/config" />
 import { defineConfig } from "vite";
 import react from "@vitejs/plugin-react";
 import { readFileSync } from "node:fs";
@@ -16,7 +17,7 @@ export default defineConfig({
   test: {
     environment: "node",
     include: ["**/*.test.ts", "**/*.test.tsx"],
-    exclude: ["node_modules", "dist", "tests/browser/**", "tests/e2e/**"],
-    define: { __INSTALLER_SETTINGS__: JSON.stringify(settings) },
+    // tests/host runs through the real host's command harness, from tests/suites/50-engine-host.sh.
+    exclude: ["node_modules", "dist", "tests/browser/**", "tests/e2e/**", "tests/host/**"],
   },
 });

@@ -12,6 +12,10 @@ namespace installer {
 // "text" in double quotes; quote, backslash and control characters escaped (\" \\ \n \r \t \0,
 // others as \u{hex}); everything else, UTF-8 included, as it stands.
 std::string quoted(std::string_view text);
+// Exact matches, so that an unqualified call with a std::string never picks std::quoted by
+// argument-dependent lookup.
+inline std::string quoted(const std::string& text) { return quoted(std::string_view(text)); }
+inline std::string quoted(const char* text) { return quoted(std::string_view(text)); }
 
 // Some(n) or None.
 std::string debug_optional(std::optional<long long> value);

@@ -9,4 +9,9 @@ namespace installer::platform {
 // plus the shell's own facilities, and runs the event loop. Returns the loop's exit status.
 int run_window_shell(CommandTable& table);
 
+// Brings the window "main" back to the user: leaves the minimised state, shows it and gives it the
+// keyboard focus; nothing when there is no window. Safe from any thread; the work happens on the
+// main loop.
+void present_main_window();
+
 }  // namespace installer::platform

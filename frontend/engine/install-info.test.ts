@@ -1,0 +1,135 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { config } from "../config";
+import { fakePage, settle, type FakePage } from "../tests/support/fake-page";
+import { reply, sendFailureText, unreachable } from "../tests/support/fake-network";
+import { InstallInfoSource, parseInstallInfo } from "./install-info";
+
+const DOC = "version: 1.4.2\npath: Product-1.4.2.zip\nsha512: q1w2e3==\nreleaseDate: '2024-03-05'\n";
+
+let page: FakePage;
+let events: [string, Record<string, unknown> | undefined, boolean | undefined][];
+let source: InstallInfoSource;
+
+beforeEach(() => {
+  page = fakePage();
+  events = [];
+  source = new InstallInfoSource((name, extras, mayFetchInfo) => void events.push([name, extras, mayFetchInfo]));
+  vi.spyOn(console, "info").mockImplementation(() => {});
+  vi.spyOn(console, "warn").mockImplementation(() => {});
+});
+afterEach(() => {
+  vi.restoreAllMocks();
+  vi.useRealTimers();
+});
+
+function twoServers() {
+  page.storage.setItem("debug_test", "false");
+  vi.spyOn(source, "serverUrls", "get").mockReturnValue(["http://a.test/m", "http://b.test/m"]);
+}
+
+describe("parseInstallInfo", () => {
+  it.each<[string, string, string | undefined]>([
+    ["plain text version", "version: 1.4.2", "1.4.2"],
+    ["number-like version kept as written", "version: 2.0", "2.0"],
+    ["integer version kept as written", "version: 3", "3"],
+    ["quoted version", 'version: "2.0"', "2.0"],
+    ["no version", "path: a.zip", undefined],
+  ])("%s", (_, text, version) => {
+    expect(parseInstallInfo(text).version).toBe(version);
+  });
+
+  it.each([
+    ["not YAML", "version: [1.4.2\n"],
+    ["an HTML page", "<html>\n<body>Sorry</body>\n</html>"],
+    ["a list", "- 1\n- 2"],
+  ])("refuses %s", (_, text) => {
+    expect(() => parseInstallInfo(text)).toThrow();
+  });
+});
+
+describe("fetchInfo and the server walk", () => {
+  it("one server answering: stored, logged, no events", async () => {
+    page.network.route(config.update_servers[0], reply(200, DOC));
+    const info = await source.fetchInfo();
+    expect(info).toMatchObject({ version: "1.4.2", path: "Product-1.4.2.zip", sha512: "q1w2e3==" });
+    expect(source.info).toBe(info);
+    expect(page.network.requests[0]).toMatchObject({ url: `${config.update_servers[0]}/latest-mac.yml`, method: "GET" });
+    expect(page.network.requests[0].headers.map(([name]) => name)).toEqual(["User-Agent"]);
+    expect(console.info).toHaveBeenCalledWith("install info", info);
+    await settle();
+    expect(events).toEqual([]);
+  });
+
+  it("first server refusing, second answering: failure then rescue, tagged fetch_info, info not fetched for them", async () => {
+    twoServers();
+    page.network.route("http://a.test", unreachable).route("http://b.test", reply(200, DOC));
+    await source.fetchInfo();
+    await settle();
+    expect(events).toEqual([
+      ["ServerRequestFailed", { eventInfo: "http://a.test/m", eventInfo1: "fetch_info", eventInfo2: sendFailureText("http://a.test/m/latest-mac.yml") }, false],
+      ["UseSpareServerRequestSuccess", { eventInfo: "http://b.test/m", eventInfo1: "fetch_info" }, false],
+    ]);
+    // The refused server got its one direct retry before the walk moved on.
+    expect(page.network.requests.map((r) => r.url.split("/")[2])).toEqual(["a.test", "a.test", "b.test"]);
+  });
+
+  it("a walk for the archive sends its events with info fetching allowed and fails with the last failure", async () => {
+    twoServers();
+    const walk = source.queueServerUrls("download_zip", async (url) => {
+      throw new Error(`down ${url}`);
+    });
+    await expect(walk).rejects.toThrow("down http://b.test/m");
+    await settle();
+    expect(events.map(([name, extras, may]) => [name, extras?.eventInfo2, may])).toEqual([
+      ["ServerRequestFailed", "down http://a.test/m", true],
+      ["ServerRequestFailed", "down http://b.test/m", true],
+    ]);
+  });
+
+  it("a 404 fails with status, final URL and status text, and keeps earlier information", async () => {
+    page.network.route(config.update_servers[0], reply(200, DOC));
+    const first = await source.fetchInfo();
+    page.network.route(config.update_servers[0], { ...reply(404, "missing"), url: "http://final.test/latest-mac.yml" });
+    await expect(source.fetchInfo()).rejects.toThrow("fetch info fail code 404 url http://final.test/latest-mac.yml message Not Found");
+    expect(source.info).toBe(first);
+  });
+
+  it("a document that is not YAML counts as a failed server", async () => {
+    page.network.route(config.update_servers[0], reply(200, "version: [\n"));
+    await expect(source.fetchInfo()).rejects.toBeTruthy();
+    await settle();
+    expect(events.map(([name]) => name)).toEqual(["ServerRequestFailed"]);
+  });
+
+  it("test mode without a stored URL asks for /latest-mac.yml with no server, which fails", async () => {
+    page.storage.setItem("debug_test", "true");
+    expect(source.serverUrls).toEqual([""]);
+    await expect(source.fetchInfo()).rejects.toBe("builder error for url (/latest-mac.yml)");
+    expect(page.network.requests.map((r) => r.url)).toEqual(["/latest-mac.yml"]);
+    page.storage.setItem("debug_server_url", "http://test.test/x");
+    expect(source.serverUrls).toEqual(["http://test.test/x"]);
+    page.storage.setItem("debug_test", "yes");
+    expect(source.serverUrls).toEqual([...config.update_servers]);
+  });
+});
+
+describe("fetchServerTime", () => {
+  const NOW = Date.UTC(2024, 2, 5, 8, 0, 0);
+  const httpDate = (offsetMs: number) => new Date(NOW + offsetMs).toUTCString();
+
+  it.each<[string, () => unknown, number]>([
+    ["5 s ahead: no correction", () => reply(200, "", [["Date", httpDate(5000)]]), 0],
+    ["exactly 6 s behind: no correction", () => reply(200, "", [["Date", httpDate(-6000)]]), 0],
+    ["7 s ahead: full difference", () => reply(200, "", [["date", httpDate(7000)]]), 7000],
+    ["405 with a Date header still counts", () => reply(405, "", [["Date", httpDate(-3600_000)]]), -3600_000],
+    ["no Date header", () => reply(200), 0],
+    ["unreadable Date header", () => reply(200, "", [["Date", "yesterday"]]), 0],
+    ["unreachable", () => unreachable({ url: config.time_server } as never), 0],
+  ])("%s", async (_, answer, offset) => {
+    vi.useFakeTimers({ now: NOW, toFake: ["Date"] });
+    page.network.route(config.time_server, answer as never);
+    await source.fetchServerTime();
+    expect(source.safeDate - NOW).toBe(offset);
+    expect(page.network.requests[0]).toMatchObject({ url: config.time_server, method: "OPTIONS", headers: [] });
+  });
+});

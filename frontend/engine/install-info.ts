@@ -1,0 +1,140 @@
+// The product's release description (latest-mac.yml), the walk over the update servers that serves
+// both it and the archive download, and the clock offset taken from a server's date.
+
+import { parseDocument, Scalar } from "yaml";
+import { config } from "../config";
+import { failureText } from "./failure";
+import { fetchWithProxyFallback } from "./http-fallback";
+import { localStore, userAgent } from "./web-env";
+
+/** The parsed release description. Only these three members are read; the rest is kept as is. */
+export interface InstallInfo {
+  version?: string;
+  path?: string;
+  sha512?: string;
+  [key: string]: unknown;
+}
+
+/** Sends one analytics event without being waited for (the page publishes it as window.sendParse). */
+export type EventSender = (name: string, extras?: Record<string, unknown>, mayFetchInfo?: boolean) => unknown;
+
+/** Operation tags of the server walk. */
+export type ServerWalkTag = "fetch_info" | "download_zip";
+
+export const INSTALL_INFO_DOCUMENT = "latest-mac.yml";
+/** A server date closer than this to the local clock is not worth a correction. */
+const CLOCK_TOLERANCE_MS = 6000;
+
+/** Local-storage keys of the hidden test mode. */
+export const TEST_MODE_KEY = "debug_test";
+export const TEST_SERVER_URL_KEY = "debug_server_url";
+
+/** The sender the page publishes at start-up, reached through the global so no module holds it. */
+const globalEventSender: EventSender = (name, extras, mayFetchInfo) =>
+  (globalThis as { sendParse?: EventSender }).sendParse?.(name, extras, mayFetchInfo);
+
+/**
+ * Reads the release description. `version` is taken as written when YAML would make it a number or
+ * another non-text value, so "2.0" names the archive installer-2.0.zip and not installer-2.zip.
+ */
+export function parseInstallInfo(text: string): InstallInfo {
+  const document = parseDocument(text);
+  if (document.errors.length > 0) throw document.errors[0];
+  const value: unknown = document.toJS();
+  if (value === null || typeof value !== "object" || Array.isArray(value)) {
+    throw new Error(`${INSTALL_INFO_DOCUMENT} is not a mapping`);
+  }
+  const info = value as InstallInfo;
+  const version = document.get("version", true);
+  if (version instanceof Scalar && typeof version.value !== "string" && version.source !== undefined) {
+    info.version = version.source;
+  }
+  return info;
+}
+
+export class InstallInfoSource {
+  protected _info: InstallInfo | undefined;
+  protected _timeOffset = 0;
+
+  constructor(private readonly sendEvent: EventSender = globalEventSender) {}
+
+  /** The install information, absent until a fetch succeeds. */
+  get info(): InstallInfo | undefined {
+    return this._info;
+  }
+
+  /** Milliseconds since the Unix epoch, corrected by the server's clock. */
+  get safeDate(): number {
+    return Date.now() + this._timeOffset;
+  }
+
+  /** The update servers, read afresh on every walk; test mode replaces them with its one URL. */
+  get serverUrls(): string[] {
+    const store = localStore();
+    if (store?.getItem(TEST_MODE_KEY) === "true") return [store.getItem(TEST_SERVER_URL_KEY) ?? ""];
+    return [...config.update_servers];
+  }
+
+  /**
+   * Runs `attempt` on each update server in order until one yields. Reports every failed server and
+   * a rescue by a later server; when all fail, fails with the last failure.
+   */
+  async queueServerUrls<T>(tag: ServerWalkTag, attempt: (serverUrl: string) => Promise<T>): Promise<T> {
+    // Events of the information walk must not start another fetch of the information themselves.
+    const mayFetchInfo = tag !== "fetch_info";
+    let failed = false;
+    let lastFailure: unknown = new Error("no update server");
+    for (const serverUrl of this.serverUrls) {
+      try {
+        const result = await attempt(serverUrl);
+        if (failed) this.report("UseSpareServerRequestSuccess", { eventInfo: serverUrl, eventInfo1: tag }, mayFetchInfo);
+        return result;
+      } catch (failure) {
+        failed = true;
+        lastFailure = failure;
+        const extras = { eventInfo: serverUrl, eventInfo1: tag, eventInfo2: failureText(failure) };
+        this.report("ServerRequestFailed", extras, mayFetchInfo);
+      }
+    }
+    throw lastFailure;
+  }
+
+  /** Fetches the install information from the first update server that serves it. */
+  fetchInfo(): Promise<InstallInfo> {
+    return this.queueServerUrls("fetch_info", async (serverUrl) => {
+      const response = await fetchWithProxyFallback(`${serverUrl}/${INSTALL_INFO_DOCUMENT}`, {
+        method: "GET",
+        headers: { "User-Agent": userAgent() },
+      });
+      if (!response.ok) {
+        throw new Error(`fetch info fail code ${response.status} url ${response.url} message ${response.statusText}`);
+      }
+      const info = parseInstallInfo(await response.text());
+      this._info = info;
+      console.info("install info", info);
+      return info;
+    });
+  }
+
+  /** Measures the local clock against the time server's "Date" header; never fails. */
+  async fetchServerTime(): Promise<void> {
+    try {
+      const response = await fetchWithProxyFallback(config.time_server, { method: "OPTIONS" });
+      const date = response.headers.get("date");
+      if (date === null) return;
+      const serverTime = Date.parse(date);
+      const localTime = Date.now();
+      if (Math.abs(serverTime - localTime) > CLOCK_TOLERANCE_MS) this._timeOffset = serverTime - localTime;
+    } catch (failure) {
+      console.warn("fetch server time", failure);
+    }
+  }
+
+  private report(name: string, extras: Record<string, unknown>, mayFetchInfo: boolean): void {
+    try {
+      void Promise.resolve(this.sendEvent(name, extras, mayFetchInfo)).catch(() => {});
+    } catch {
+      // Telemetry never reaches the installation.
+    }
+  }
+}

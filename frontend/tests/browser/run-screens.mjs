@@ -1,0 +1,98 @@
+// Screen tests: the built page with its scripted host (screens.html) in Debian's Chromium, driven
+// by playwright-core. Usage: node run-screens.mjs <built dir> <port> [screenshot dir]
+import { createServer } from "node:http";
+import { mkdirSync, readFileSync, existsSync } from "node:fs";
+import { extname, join, normalize } from "node:path";
+import { chromium } from "playwright-core";
+import { cases } from "./screen-cases.mjs";
+
+const [root, port, screenshotDir] = process.argv.slice(2);
+if (!root || !port) {
+  console.error("usage: run-screens.mjs <built dir> <port> [screenshot dir]");
+  process.exit(2);
+}
+
+const TYPES = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".svg": "image/svg+xml" };
+const server = createServer((request, response) => {
+  const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
+  const file = join(root, path);
+  if (!file.startsWith(root) || !existsSync(file)) {
+    response.writeHead(404).end();
+    return;
+  }
+  response.writeHead(200, { "Content-Type": TYPES[extname(file)] ?? "application/octet-stream" });
+  response.end(readFileSync(file));
+});
+await new Promise((resolve) => server.listen(Number(port), "127.0.0.1", resolve));
+
+// playwright starts the browser with a fresh, empty profile of its own.
+const browser = await chromium.launch({
+  executablePath: "/usr/bin/chromium",
+  args: [
+    "--headless",
+    "--no-sandbox",
+    "--disable-gpu",
+    "--no-first-run",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+  ],
+});
+
+const pageUrl = `http://127.0.0.1:${port}/tests/browser/screens.html`;
+if (screenshotDir) mkdirSync(screenshotDir, { recursive: true });
+
+/** A fresh page (own storage) with the given scenario and browser language. */
+async function open({ scenario = {}, locale = "en-US", storage = {} } = {}) {
+  const context = await browser.newContext({ viewport: { width: 600, height: 400 }, locale });
+  await context.addInitScript(
+    ([scenario, storage]) => {
+      window.__scenario = scenario;
+      if (!sessionStorage.getItem("seeded")) {
+        for (const [key, value] of Object.entries(storage)) localStorage.setItem(key, value);
+        sessionStorage.setItem("seeded", "yes");
+      }
+    },
+    [scenario, storage],
+  );
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(String(error)));
+  await page.goto(pageUrl);
+  await page.waitForSelector(".welcome");
+  return { page, context, errors };
+}
+
+const shoot = async (page, name) => {
+  if (screenshotDir) await page.screenshot({ path: join(screenshotDir, `${name}.png`) });
+};
+
+let failed = 0;
+const only = process.env.SCREENS_ONLY;
+for (const [name, run] of Object.entries(cases)) {
+  if (only && !name.includes(only)) continue;
+  const started = Date.now();
+  const opened = [];
+  try {
+    await run({
+      open: async (options) => {
+        const handle = await open(options);
+        opened.push(handle);
+        return handle;
+      },
+      shoot,
+    });
+    for (const { errors } of opened) if (errors.length) throw new Error(`page errors: ${errors.join("; ")}`);
+    console.log(`ok   ${name} (${Date.now() - started} ms)`);
+  } catch (error) {
+    failed += 1;
+    console.log(`FAIL ${name}: ${error.stack ?? error}`);
+  } finally {
+    for (const { context } of opened) await context.close();
+  }
+}
+
+await browser.close();
+server.close();
+console.log(failed ? `${failed} screen test(s) failed` : "all screen tests passed");
+process.exit(failed ? 1 : 0);

@@ -1,0 +1,366 @@
+// The cases of the screen tests; each gets `open` (a fresh page) and `shoot` (a screenshot).
+import assert from "node:assert/strict";
+
+const INTERNATIONAL = "https://www.lumora.app";
+const GERMAN = "https://de.lumora.app";
+
+/** Polls `probe` in the page until `accept` holds for its value; returns that value. */
+async function until(page, probe, accept = Boolean, what = "condition", timeout = 5000) {
+  const deadline = Date.now() + timeout;
+  let value;
+  for (;;) {
+    value = await page.evaluate(probe);
+    if (accept(value)) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}; last value ${JSON.stringify(value)}`);
+    await page.waitForTimeout(25);
+  }
+}
+
+const eventNames = (page) => page.evaluate(() => window.__fake.eventNames());
+const eventsNamed = (page, name) => page.evaluate((name) => window.__fake.events.filter((e) => e.event === name), name);
+const waitForEvent = (page, name, count = 1) =>
+  pollArg(page, (name) => window.__fake.eventNames().filter((e) => e === name).length, name, (n) => n >= count, `${count}× ${name}`);
+/** Like `until`, with one argument passed to the probe. */
+async function pollArg(page, fn, arg, accept, what, timeout = 5000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const value = await page.evaluate(fn, arg);
+    if (accept(value)) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}; last value ${JSON.stringify(value)}`);
+    await page.waitForTimeout(25);
+  }
+}
+
+const install = (page) => page.getByRole("button", { name: "Install", exact: true }).click();
+const bar = (page) => page.locator(".progress-bar");
+const dialog = (page) => page.getByRole("dialog");
+const activeSlide = (page) => page.evaluate(() => document.querySelector('.carousel-slide[data-active="true"]')?.getAttribute("data-slide"));
+
+export const cases = {
+  async "unticking the agreement disables Install, ticking enables it"({ open, shoot }) {
+    const { page } = await open();
+    const button = page.getByRole("button", { name: "Install", exact: true });
+    await assert.doesNotReject(button.isEnabled().then((on) => assert.ok(on)));
+    await shoot(page, "welcome");
+    await page.getByRole("checkbox").click();
+    assert.equal(await button.isDisabled(), true);
+    // The plain words of the line are part of the label and toggle the box too.
+    await page.locator(".agreement-text").click({ position: { x: 5, y: 8 } });
+    assert.equal(await button.isEnabled(), true);
+    assert.equal(await page.getByRole("checkbox").getAttribute("aria-checked"), "true");
+  },
+
+  async "too little disk space keeps the user on the welcome screen with the 500 MB dialog"({ open }) {
+    const { page } = await open({ scenario: { freeSpace: 524_287_999 } });
+    await install(page);
+    await dialog(page).waitFor();
+    assert.equal(await dialog(page).getByRole("heading").innerText(), "Install");
+    assert.match(await dialog(page).innerText(), /at least 500 MB of available space/);
+    assert.equal(await dialog(page).getByRole("button", { name: "×" }).count(), 0);
+    await dialog(page).getByRole("button", { name: "OK" }).click();
+    await dialog(page).waitFor({ state: "detached" });
+    assert.equal(await page.locator(".welcome").count(), 1);
+    // Pressing Install again checks again.
+    await install(page);
+    await dialog(page).waitFor();
+    await page.keyboard.press("Escape");
+    await dialog(page).waitFor({ state: "detached" });
+    assert.equal((await page.evaluate(() => window.__fake.calls("get_system_info"))).length >= 2, true);
+  },
+
+  async "exactly 500 MiB free is enough to start"({ open }) {
+    const { page } = await open({ scenario: { freeSpace: 524_288_000, download: "manual" } });
+    await install(page);
+    await page.locator(".progress").waitFor();
+  },
+
+  async "choosing German changes every text and the licence link, stores it and reports it"({ open }) {
+    const { page } = await open();
+    await page.getByRole("combobox", { name: "Language" }).click();
+    const options = await page.getByRole("option").allInnerTexts();
+    assert.deepEqual(options, ["English", "Deutsch", "Français", "繁体中文", "日本語"]);
+    await page.getByRole("option", { name: "Deutsch" }).click();
+    await page.getByRole("button", { name: "Installieren" }).waitFor();
+    assert.equal(await page.getByRole("combobox", { name: "Language" }).innerText(), "Deutsch");
+    assert.match(await page.locator(".agreement").innerText(), /Ich akzeptiere die .* von Lumora$/);
+    const licence = page.getByRole("link", { name: "Endbenutzer-Lizenzvereinbarung" });
+    assert.equal(await licence.getAttribute("href"), `${GERMAN}/eula/`);
+    await licence.click();
+    await waitForEvent(page, "ClickLicenseAgreement");
+    assert.deepEqual(await page.evaluate(() => window.__fake.openedUrls), [`${GERMAN}/eula/`]);
+    // The link does not toggle the tick box around it.
+    assert.equal(await page.getByRole("checkbox").getAttribute("aria-checked"), "true");
+    await page.getByRole("link", { name: "Datenschutzerklärung" }).click();
+    await waitForEvent(page, "ClickPrivacyPolicy");
+    const [licenceEvent] = await eventsNamed(page, "ClickLicenseAgreement");
+    assert.equal(licenceEvent.extras.eventInfo, `${GERMAN}/eula/`);
+    const [select] = await eventsNamed(page, "SelectLanguage");
+    assert.equal(select.extras.eventInfo, "de");
+    assert.equal(await page.evaluate(() => localStorage.getItem("lang")), "de");
+    assert.equal(licenceEvent.extras.language, "de");
+  },
+
+  async "a Japanese system shows the Japanese product name under the Lumora brand"({ open }) {
+    const { page } = await open({ locale: "ja-JP" });
+    assert.equal(await page.locator(".welcome-name").innerText(), "メロドリフト");
+    assert.equal(await page.locator(".brand-word").innerText(), "Lumora");
+    assert.equal(await page.getByRole("combobox", { name: "Language" }).innerText(), "日本語");
+    // The detected language is not stored; only a choice in the selector is.
+    assert.equal(await page.evaluate(() => localStorage.getItem("lang")), null);
+  },
+
+  async "a stored Russian language wins over the system's and uses the international site"({ open }) {
+    const { page } = await open({ locale: "de-DE", storage: { lang: "ru" } });
+    await page.getByRole("button", { name: "Установить" }).waitFor();
+    assert.equal(await page.getByRole("combobox", { name: "Language" }).innerText(), "Русский");
+    assert.equal(await page.locator(".welcome-name").innerText(), "Melodrift");
+    const links = await page.locator(".agreement a").evaluateAll((as) => as.map((a) => a.getAttribute("href")));
+    assert.deepEqual(links, [`${INTERNATIONAL}/eula/`, `${INTERNATIONAL}/privacy-policy/`]);
+  },
+
+  async "the bar is determinate only for a download with a known total; speed reads from the last message"({ open, shoot }) {
+    const { page } = await open({ scenario: { download: "manual" } });
+    await install(page);
+    await until(page, () => window.__fake.hasPendingDownload(), Boolean, "download");
+    assert.equal(await page.locator(".header").count(), 0, "no header during the installation");
+    assert.equal(await page.locator(".progress-step").innerText(), "Downloading...");
+    assert.equal(await page.locator(".progress-speed").innerText(), "0 B/s");
+    assert.equal(await bar(page).getAttribute("data-state-kind"), "indeterminate");
+
+    await page.evaluate(() => window.__fake.progress({ progress: 1, progressTotal: 512, total: 1024, transferSpeed: 1_048_575 }));
+    await until(page, () => document.querySelector(".progress-speed")?.textContent, (t) => t === "1024.0 KB/s", "speed");
+    assert.equal(await bar(page).getAttribute("data-state-kind"), "determinate");
+    assert.equal(await bar(page).getAttribute("aria-valuenow"), "50");
+    await page.evaluate(() => window.__fake.progress({ progress: 1, progressTotal: 2005, total: 4000, transferSpeed: 1536 }));
+    await until(page, () => document.querySelector(".progress-bar")?.getAttribute("aria-valuenow"), (v) => v === "50", "50.125 % shows as 50");
+    await page.evaluate(() => window.__fake.progress({ progress: 1, progressTotal: 2999, total: 4000, transferSpeed: 3_072_000 }));
+    await until(page, () => document.querySelector(".progress-bar")?.getAttribute("aria-valuenow"), (v) => v === "75", "74.975 % rounds to 75");
+    await page.waitForTimeout(200);
+    await shoot(page, "progress-downloading");
+
+    // No Content-Length: indeterminate for the rest of the download, the speed still moves.
+    await page.evaluate(() => window.__fake.progress({ progress: 1, progressTotal: 100, total: 0, transferSpeed: 1536 }));
+    await until(page, () => document.querySelector(".progress-speed")?.textContent, (t) => t === "1.5 KB/s", "speed");
+    assert.equal(await bar(page).getAttribute("data-state-kind"), "indeterminate");
+
+    await page.evaluate(() => window.__fake.finishDownload());
+    await page.locator(".finished").waitFor();
+  },
+
+  async "each failed step has its own error text, a full disk the space text"({ open, shoot }) {
+    const table = [
+      [{ infoUnreachable: true }, "info", "Unable to get installation info."],
+      [{ downloadFailure: "error sending request for url ({url})" }, "download", "Failed to download the installer."],
+      [{ verifyFails: true }, "verify_file", "File integrity check failed."],
+      [{ installFailure: "7-Zip failed with exit code 2" }, "install", "Program installation failed."],
+      [
+        { downloadFailure: "No space left on device (os error 28)" },
+        "download",
+        "The device's disk space is insufficient. Please clean up unnecessary files.",
+      ],
+    ];
+    for (const [scenario, step, text] of table) {
+      const { page } = await open({ scenario });
+      await install(page);
+      await dialog(page).waitFor({ timeout: 15000 });
+      assert.equal(await dialog(page).getByRole("heading").innerText(), "Installation Failed");
+      assert.equal(await dialog(page).locator(".message-dialog-message").innerText(), text, step);
+      // Without the install information the event itself cannot be built (it carries the version).
+      if (step !== "info") {
+        await waitForEvent(page, "InstallFail");
+        const [fail] = await eventsNamed(page, "InstallFail");
+        assert.equal(fail.extras.setp, step);
+        assert.ok(String(fail.extras.error).length > 0);
+      }
+      // The header with its close dot is back while the dialog is up; the progress area is empty.
+      assert.equal(await page.locator(".header").count(), 1);
+      assert.equal(await page.locator(".progress-bar").count(), 0);
+      if (step === "verify_file") await shoot(page, "error");
+      // Escape does nothing to this dialog.
+      await page.keyboard.press("Escape");
+      assert.equal(await dialog(page).count(), 1);
+    }
+  },
+
+  async "Retry sends StartInstall again and the carousel keeps its cycle"({ open }) {
+    const { page } = await open({ scenario: { downloadFailure: "error sending request for url ({url})" } });
+    await install(page);
+    await dialog(page).waitFor();
+    await waitForEvent(page, "InstallFail");
+    assert.deepEqual((await eventNames(page)).filter((e) => e.startsWith("Install") || e === "StartInstall"), ["StartInstall", "InstallFail"]);
+    const downloadsBefore = await page.evaluate(() => window.__fake.calls("download").length);
+    // Wait until the carousel is away from the first slide, then retry.
+    await until(page, () => document.querySelector('.carousel-slide[data-active="true"]')?.getAttribute("data-slide"), (s) => s === "2", "slide 2", 5000);
+    await page.evaluate(() => {
+      window.__fake.scenario.downloadFailure = "";
+      window.__fake.scenario.download = "manual";
+    });
+    await dialog(page).getByRole("button", { name: "Retry" }).click();
+    assert.notEqual(await activeSlide(page), "1", "the carousel does not start over");
+    await dialog(page).waitFor({ state: "detached" });
+    await waitForEvent(page, "StartInstall", 2);
+    await until(page, () => document.querySelector('.carousel-slide[data-active="true"]')?.getAttribute("data-slide"), (s) => s === "3", "slide 3", 6500);
+    await until(page, () => window.__fake.hasPendingDownload(), Boolean, "the retry downloads again");
+    assert.equal(await page.evaluate(() => window.__fake.calls("download").length), downloadsBefore + 1);
+  },
+
+  async "closing during the download is refused each time with InstallingClickQuit"({ open }) {
+    const { page } = await open({ scenario: { download: "manual" } });
+    await install(page);
+    await until(page, () => window.__fake.hasPendingDownload(), Boolean, "download");
+    await page.evaluate(() => window.__fake.requestClose());
+    await waitForEvent(page, "InstallingClickQuit");
+    await page.evaluate(() => window.__fake.requestClose());
+    await waitForEvent(page, "InstallingClickQuit", 2);
+    assert.deepEqual(await page.evaluate(() => window.__fake.windowActions), []);
+    assert.equal(await dialog(page).count(), 0);
+  },
+
+  async "the quit dialog: Continue stays, Quit closes, events in order"({ open }) {
+    const { page } = await open();
+    await page.getByRole("button", { name: "Close" }).click();
+    await dialog(page).waitFor();
+    assert.equal(await dialog(page).getByRole("heading").innerText(), "Exit Installation");
+    await dialog(page).getByRole("button", { name: "Continue" }).click();
+    await dialog(page).waitFor({ state: "detached" });
+    await waitForEvent(page, "QuitDialogClickCnacel");
+
+    await page.evaluate(() => window.__fake.requestClose());
+    await dialog(page).waitFor();
+    await page.keyboard.press("Escape");
+    await dialog(page).waitFor({ state: "detached" });
+    await waitForEvent(page, "QuitDialogClickCnacel", 2);
+
+    await page.evaluate(() => window.__fake.requestClose());
+    await dialog(page).waitFor();
+    await dialog(page).getByRole("button", { name: "Quit" }).click();
+    await until(page, () => window.__fake.windowActions.includes("destroy"), Boolean, "window destroyed");
+    const quitEvents = (await eventNames(page)).filter((e) => e.startsWith("QuitDialog"));
+    assert.deepEqual(quitEvents, ["QuitDialogClickCnacel", "QuitDialogClickCnacel", "QuitDialogClickQuit", "QuitDialogClickCnacel"]);
+    // The close dot asked once, Quit asked again and passed.
+    assert.deepEqual(await page.evaluate(() => window.__fake.windowActions), ["request_close", "request_close", "destroy"]);
+  },
+
+  async "four quick Shift-clicks and a slow fifth leave test mode off; five quick ones switch it on"({ open }) {
+    const { page } = await open();
+    const icon = page.locator(".welcome-icon");
+    // Bursts are dispatched inside the page, so that a busy machine cannot stretch their spacing.
+    const shiftBurst = (count) =>
+      page.evaluate((count) => {
+        const target = document.querySelector(".welcome-icon");
+        for (let i = 0; i < count; i++) target.dispatchEvent(new MouseEvent("click", { bubbles: true, shiftKey: true }));
+      }, count);
+    await shiftBurst(4);
+    await page.waitForTimeout(300);
+    await icon.click({ modifiers: ["Shift"] });
+    assert.equal(await page.evaluate(() => localStorage.getItem("debug_test")), null);
+    assert.equal(await page.locator(".debug-button").count(), 0);
+
+    await page.waitForTimeout(300);
+    // A click without Shift in the middle starts over too.
+    await shiftBurst(3);
+    await page.evaluate(() => document.querySelector(".welcome-icon").dispatchEvent(new MouseEvent("click", { bubbles: true })));
+    await shiftBurst(1);
+    assert.equal(await page.evaluate(() => localStorage.getItem("debug_test")), null);
+
+    await page.waitForTimeout(300);
+    await shiftBurst(5);
+    await dialog(page).waitFor();
+    assert.equal(await dialog(page).getByRole("heading").innerText(), "测试");
+    await until(page, () => document.querySelector(".test-dialog-user")?.textContent, (t) => t === "UserID: 5f2d9c1e-7a43-4c1b-9e0d-2b6a8f3c4d51", "user id");
+    assert.equal(await page.evaluate(() => localStorage.getItem("debug_test")), "true");
+    assert.equal(await page.locator(".debug-button").count(), 1);
+
+    // "确定" with a URL stores it and reloads; after the reload only the Debug button shows.
+    await dialog(page).getByPlaceholder("测试服务器URL").fill("http://127.0.0.1:19599/test");
+    await dialog(page).getByRole("button", { name: "确定" }).click();
+    await page.waitForLoadState("load");
+    await page.locator(".welcome").waitFor();
+    await page.getByRole("button", { name: "Debug" }).waitFor();
+    assert.equal(await dialog(page).count(), 0);
+    assert.equal(await page.evaluate(() => localStorage.getItem("debug_server_url")), "http://127.0.0.1:19599/test");
+    await page.getByRole("button", { name: "Debug" }).click();
+    assert.equal(await dialog(page).getByPlaceholder("测试服务器URL").inputValue(), "http://127.0.0.1:19599/test");
+    await dialog(page).getByRole("button", { name: "退出测试" }).click();
+    await page.waitForLoadState("load");
+    await page.locator(".welcome").waitFor();
+    assert.equal(await page.evaluate(() => [localStorage.getItem("debug_test"), localStorage.getItem("debug_server_url")].join()), ",");
+    assert.equal(await page.getByRole("button", { name: "Debug" }).count(), 0);
+  },
+
+  async "right-click shows no menu and pictures cannot be dragged"({ open }) {
+    const { page } = await open();
+    const prevented = await page.evaluate(() => {
+      const targets = [document.body, document.querySelector(".welcome-icon"), document.querySelector(".welcome-name")];
+      return targets.map((target) => {
+        const menu = new MouseEvent("contextmenu", { bubbles: true, cancelable: true, button: 2 });
+        const drag = new DragEvent("dragstart", { bubbles: true, cancelable: true });
+        return [!target.dispatchEvent(menu), !target.dispatchEvent(drag)];
+      });
+    });
+    assert.deepEqual(prevented, [[true, true], [true, true], [true, true]]);
+    await page.locator(".welcome-name").click({ button: "right" });
+    assert.equal(await page.locator("[role=menu]").count(), 0);
+    // A press on the bare background moves the window; one on text does not.
+    await page.mouse.click(40, 200);
+    await page.locator(".welcome-name").click();
+    assert.deepEqual(await page.evaluate(() => window.__fake.windowActions), ["start_dragging"]);
+  },
+
+  async "start-up sends the open events once per machine"({ open }) {
+    const { page, context } = await open();
+    await waitForEvent(page, "FirstOpenInstallationPackage");
+    assert.deepEqual((await eventNames(page)).filter((e) => e.includes("Open")), ["OpenInstallationPackage", "FirstOpenInstallationPackage"]);
+    assert.equal(await page.evaluate(() => typeof window.sendParse), "function");
+    const again = await context.newPage();
+    await again.goto(page.url());
+    await again.locator(".welcome").waitFor();
+    await waitForEvent(again, "OpenInstallationPackage");
+    await again.waitForTimeout(300);
+    assert.deepEqual((await eventNames(again)).filter((e) => e.includes("Open")), ["OpenInstallationPackage"]);
+  },
+
+  async "a full installation ends on the finished screen; Start Now launches and closes"({ open, shoot }) {
+    const { page } = await open({ locale: "de-DE" });
+    await page.getByRole("button", { name: "Installieren" }).click();
+    await page.locator(".finished").waitFor();
+    const [success] = await eventsNamed(page, "InstallSuccess");
+    assert.match(String(success.extras.eventInfo), /^\d+(\.\d+)?$/);
+    assert.equal(await page.locator(".finished-hint").innerText(), "Willkommen bei Lumora Melodrift");
+    await page.evaluate(() => window.__fake.events.splice(0));
+
+    const pressed = Date.now();
+    await page.getByRole("button", { name: "Jetzt starten" }).click();
+    await until(page, () => window.__fake.windowActions.includes("destroy"), Boolean, "window destroyed", 5000);
+    assert.ok(Date.now() - pressed >= 1000, "Start Now waits one second");
+    assert.deepEqual(await page.evaluate(() => window.__fake.windowActions), ["hide", "request_close", "destroy", "destroy"]);
+    assert.deepEqual(await page.evaluate(() => window.__fake.calls("mac_open_app")), [
+      { path: "/Applications/Lumora Melodrift.app", lang: "de" },
+    ]);
+    assert.deepEqual(await page.evaluate(() => window.__fake.openedUrls), [`${GERMAN}/thankyou/install-melodrift-mac/`]);
+    assert.deepEqual(await eventNames(page), ["OpenApp"]);
+  },
+
+  async "closing the finished screen opens the thank-you page and passes without a dialog"({ open, shoot }) {
+    const { page } = await open();
+    await install(page);
+    await page.locator(".finished").waitFor();
+    await shoot(page, "finished");
+    await page.getByRole("button", { name: "Close" }).click();
+    await until(page, () => window.__fake.windowActions.includes("destroy"), Boolean, "window destroyed");
+    assert.equal(await dialog(page).count(), 0);
+    assert.deepEqual(await page.evaluate(() => window.__fake.openedUrls), [`${INTERNATIONAL}/thankyou/install-melodrift-mac/`]);
+  },
+
+  async "a failed launch shows the window again with a message and Quit"({ open }) {
+    const { page } = await open({ scenario: { openFailure: "No such file or directory (os error 2)" } });
+    await install(page);
+    await page.locator(".finished").waitFor();
+    await page.getByRole("button", { name: "Start Now" }).click();
+    await dialog(page).waitFor({ timeout: 5000 });
+    assert.equal(await dialog(page).getByRole("heading").innerText(), "Unable to Start");
+    assert.deepEqual(await page.evaluate(() => window.__fake.windowActions), ["hide", "show", "set_focus"]);
+    await dialog(page).getByRole("button", { name: "Quit" }).click();
+    await until(page, () => window.__fake.windowActions.includes("destroy"), Boolean, "window destroyed");
+  },
+};

@@ -1,0 +1,71 @@
+import { Button, Dialog } from "@radix-ui/themes";
+import type { ReactNode } from "react";
+
+export interface DialogButton {
+  label: string;
+  /** Solid in the accent colour, or outlined in grey. */
+  look: "solid" | "outline";
+  action?: () => void;
+}
+
+export interface MessageDialogProps {
+  open: boolean;
+  title: string;
+  message: string;
+  icon: ReactNode;
+  closeButton?: boolean;
+  middleButton?: DialogButton;
+  rightButton?: DialogButton;
+  /** Receives every request to open or close; without it only the owner's open value counts. */
+  onOpenChange?: (open: boolean) => void;
+}
+
+function FooterButton({ button, requestClose }: { button: DialogButton; requestClose: () => void }) {
+  return (
+    <Button
+      size="2"
+      variant={button.look}
+      color={button.look === "outline" ? "gray" : undefined}
+      className="message-dialog-button"
+      onClick={() => {
+        button.action?.();
+        requestClose();
+      }}
+    >
+      {button.label}
+    </Button>
+  );
+}
+
+/** The one modal dialog frame of the installer: title bar, icon and message, buttons at the bottom. */
+export function MessageDialog(props: MessageDialogProps) {
+  const { open, title, message, icon, closeButton, middleButton, rightButton, onOpenChange } = props;
+  const requestClose = () => onOpenChange?.(false);
+  return (
+    <Dialog.Root open={open} onOpenChange={onOpenChange}>
+      <Dialog.Content
+        className="message-dialog"
+        aria-describedby={undefined}
+        onPointerDownOutside={(event) => event.preventDefault()}
+        onInteractOutside={(event) => event.preventDefault()}
+      >
+        <div className="message-dialog-title-bar">
+          <Dialog.Title className="message-dialog-title">{title}</Dialog.Title>
+          {closeButton && (
+            <button type="button" className="message-dialog-close" aria-label="×" onClick={requestClose}>
+              ×
+            </button>
+          )}
+        </div>
+        <div className="message-dialog-body">
+          <div className="message-dialog-icon">{icon}</div>
+          <p className="message-dialog-message">{message}</p>
+        </div>
+        <div className="message-dialog-footer">
+          {middleButton && <FooterButton button={middleButton} requestClose={requestClose} />}
+          {rightButton && <FooterButton button={rightButton} requestClose={requestClose} />}
+        </div>
+      </Dialog.Content>
+    </Dialog.Root>
+  );
+}

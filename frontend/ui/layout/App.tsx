@@ -1,0 +1,24 @@
+import { Theme } from "@radix-ui/themes";
+import { InstallerView } from "../screens/InstallerView";
+import { DRAG_AREA } from "../shell/page-guards";
+import { isIdleStep, useInstallState } from "../state/install-state";
+import { Background } from "./Background";
+import { Header } from "./Header";
+import { QuitDialog } from "./QuitDialog";
+import { TestPanel } from "./TestPanel";
+
+/** The root layout: the drawn background, the header while idle, the screens and the dialogs. */
+export function App() {
+  const step = useInstallState((state) => state.step);
+  return (
+    <Theme appearance="light" accentColor="blue" grayColor="gray" hasBackground={false} className="theme">
+      <main className="main" {...{ [DRAG_AREA]: "" }}>
+        <Background />
+        {isIdleStep(step) && <Header />}
+        <InstallerView />
+      </main>
+      <QuitDialog />
+      <TestPanel />
+    </Theme>
+  );
+}

@@ -1,0 +1,35 @@
+import { useTranslation } from "react-i18next";
+import { sendParse } from "../../telemetry";
+import { MessageDialog } from "../dialog/MessageDialog";
+import { WarningIcon } from "../dialog/WarningIcon";
+import { useQuitState } from "../state/quit-state";
+
+export function QuitDialog() {
+  const { t } = useTranslation();
+  const open = useQuitState((state) => state.openQuitDialog);
+  const setOpen = useQuitState((state) => state.setOpenQuitDialog);
+  const quit = useQuitState((state) => state.quit);
+  return (
+    <MessageDialog
+      open={open}
+      title={t("quit_install")}
+      message={t("hint_quit_install")}
+      icon={<WarningIcon />}
+      closeButton
+      middleButton={{
+        label: t("quit"),
+        look: "outline",
+        action: () => {
+          void sendParse("QuitDialogClickQuit");
+          quit();
+        },
+      }}
+      rightButton={{ label: t("continue"), look: "solid" }}
+      onOpenChange={(next) => {
+        setOpen(next);
+        // Every way of closing comes here, Quit included; the event name is the established one.
+        if (!next) void sendParse("QuitDialogClickCnacel");
+      }}
+    />
+  );
+}

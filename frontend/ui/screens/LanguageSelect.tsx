@@ -1,0 +1,33 @@
+import { Select } from "@radix-ui/themes";
+import { useTranslation } from "react-i18next";
+import globe from "../../assets/globe.svg";
+import { config } from "../../config";
+import { languageNames } from "../../locales/languages";
+import { sendParse } from "../../telemetry";
+
+/** The language selector: the five selectable languages by their own names. */
+export function LanguageSelect() {
+  const { i18n } = useTranslation();
+  const current = i18n.language;
+  const choose = (code: string) => {
+    void i18n.changeLanguage(code);
+    void sendParse("SelectLanguage", { eventInfo: code });
+  };
+  return (
+    <Select.Root value={current} onValueChange={choose} size="2">
+      <Select.Trigger className="language-trigger" variant="surface" color="gray" aria-label="Language">
+        <span className="language-value">
+          <img src={globe} width={16} height={16} alt="" draggable={false} />
+          {languageNames[current] ?? current}
+        </span>
+      </Select.Trigger>
+      <Select.Content className="language-list" position="popper" sideOffset={4} variant="soft" color="gray">
+        {config.languages.map((code) => (
+          <Select.Item key={code} value={code}>
+            {languageNames[code]}
+          </Select.Item>
+        ))}
+      </Select.Content>
+    </Select.Root>
+  );
+}

@@ -1,0 +1,49 @@
+import { createRoot } from "react-dom/client";
+import { I18nextProvider } from "react-i18next";
+import { captureConsole, engine, testSystemProxy } from "../../engine";
+import { localStore } from "../../engine/web-env";
+import { createI18n } from "../../locales/i18n";
+import { sendParse, setLanguageProvider } from "../../telemetry";
+import { App } from "../layout/App";
+import { chooseLanguage, LANGUAGE_KEY } from "./language";
+import { enableWindowDragAreas, suppressContextMenuAndDrag } from "./page-guards";
+
+/** Marker of the first start on this machine; the key name is the one earlier releases used. */
+const FIRST_OPEN_KEY = "first_open_uninstaller";
+
+declare global {
+  interface Window {
+    sendParse: typeof sendParse;
+  }
+}
+
+function afterEngineStart(): void {
+  void sendParse("OpenInstallationPackage");
+  const store = localStore();
+  if (store?.getItem(FIRST_OPEN_KEY) !== "yes") {
+    store?.setItem(FIRST_OPEN_KEY, "yes");
+    void sendParse("FirstOpenInstallationPackage");
+  }
+}
+
+/** Runs once per page load, without waiting for any of the work it starts. */
+export function startUp(container: HTMLElement): void {
+  window.sendParse = sendParse;
+
+  void engine.init().then(afterEngineStart, afterEngineStart);
+
+  const i18n = createI18n(chooseLanguage(localStore()?.getItem(LANGUAGE_KEY) ?? null, navigator.language));
+  i18n.on("languageChanged", (code: string) => localStore()?.setItem(LANGUAGE_KEY, code));
+  setLanguageProvider(() => i18n.language);
+
+  suppressContextMenuAndDrag();
+  enableWindowDragAreas();
+  captureConsole();
+  void testSystemProxy();
+
+  createRoot(container).render(
+    <I18nextProvider i18n={i18n}>
+      <App />
+    </I18nextProvider>,
+  );
+}

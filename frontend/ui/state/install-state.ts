@@ -1,0 +1,19 @@
+import { create } from "zustand";
+import { engine, type InstallStep } from "../../engine";
+
+interface InstallState {
+  step: InstallStep;
+  installerPath: string;
+}
+
+/** Mirrors the engine's step and install location for the screens. */
+export const useInstallState = create<InstallState>()(() => ({
+  step: engine.step,
+  installerPath: engine.defaultInstallerPath,
+}));
+
+engine.setOnInstallerStep((step) => useInstallState.setState({ step }));
+engine.setOnInited(() => useInstallState.setState({ installerPath: engine.defaultInstallerPath }));
+
+/** Steps in which no installation is running, so the window may close and the header shows. */
+export const isIdleStep = (step: InstallStep) => step === "none" || step === "installed";

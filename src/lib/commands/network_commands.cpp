@@ -1,0 +1,42 @@
+#include "commands/network_commands.hpp"
+
+#include "net/download.hpp"
+#include "net/proxy_lookup.hpp"
+
+namespace installer {
+namespace {
+
+Result<Json> get_system_proxy(const Args&) {
+  auto proxy = net::system_proxy_display(net::lookup_system_proxy());
+  return proxy ? Json(*proxy) : Json(nullptr);
+}
+
+Result<Json> download(const Args& args) {
+  net::DownloadRequest request;
+  request.url = args.string("url");
+  request.file = args.string("filePath");
+  request.headers = args.string_map("headers");
+  request.body = args.optional_string("body");
+  request.no_proxy = args.optional_boolean("noProxy") == true;
+  const ChannelId channel = args.channel("onProgress");
+  auto done = net::download(request, [&](Json message) { args.send(channel, std::move(message)); });
+  if (!done) return done.error();
+  return Json(nullptr);
+}
+
+}  // namespace
+
+void add_network_commands(CommandTable& table) {
+  table.add({"get_system_proxy", {}, Runs::MainThread, get_system_proxy});
+  table.add({"download",
+             {{"url", ArgType::String},
+              {"filePath", ArgType::String},
+              {"headers", ArgType::StringMap},
+              {"body", ArgType::OptionalString},
+              {"noProxy", ArgType::OptionalBoolean},
+              {"onProgress", ArgType::Channel}},
+             Runs::Background,
+             download});
+}
+
+}  // namespace installer

@@ -1,0 +1,140 @@
+#include "crash/crash_hook.hpp"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "crash/crash_report.hpp"
+#include "crash/crash_reporter.hpp"
+#include "platform/process_info.hpp"
+
+extern char** environ;
+
+namespace installer {
+namespace {
+
+// Long enough for the reporter to collect the system information and wait out its 3-second request;
+// a reporter that hangs beyond it is ended so the crashed process is not kept alive.
+constexpr int kReporterWaitMilliseconds = 10000;
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS};
+
+// Everything the signal path needs is prepared at installation: it may not allocate.
+char g_executable[4096];
+std::atomic<bool> g_reporting{false};
+alignas(16) char g_signal_stack[64 * 1024];
+
+const char* signal_description(int signal) {
+  switch (signal) {
+    case SIGSEGV: return "fatal signal SIGSEGV (invalid memory access)";
+    case SIGBUS: return "fatal signal SIGBUS (bus error)";
+    case SIGFPE: return "fatal signal SIGFPE (arithmetic error)";
+    case SIGILL: return "fatal signal SIGILL (illegal instruction)";
+    case SIGABRT: return "fatal signal SIGABRT (aborted)";
+    case SIGSYS: return "fatal signal SIGSYS (bad system call)";
+    default: return "fatal signal";
+  }
+}
+
+void sleep_milliseconds(long milliseconds) {
+  timespec pause{milliseconds / 1000, (milliseconds % 1000) * 1000000};
+  while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+  }
+}
+
+// Starts the reporter and waits for it, within the bound. Async-signal-safe: _Fork, execve, waitpid,
+// kill and nanosleep only, on memory prepared in advance or owned by the caller.
+void report_in_fresh_process(const char* payload, const char* location, const char* description) {
+  if (!g_executable[0]) return;
+  char* argv[] = {g_executable, const_cast<char*>(kCrashReportArgument), const_cast<char*>(payload),
+                  const_cast<char*>(location), const_cast<char*>(description), nullptr};
+  const pid_t child = ::_Fork();
+  if (child < 0) return;
+  if (child == 0) {
+    ::execve(g_executable, argv, environ);
+    ::_exit(127);
+  }
+  constexpr int kStep = 20;
+  for (int waited = 0; waited < kReporterWaitMilliseconds; waited += kStep) {
+    const pid_t done = ::waitpid(child, nullptr, WNOHANG);
+    if (done == child || (done < 0 && errno != EINTR)) return;
+    sleep_milliseconds(kStep);
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+}
+
+[[noreturn]] void abort_now() {
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  ::sigaction(SIGABRT, &default_action, nullptr);
+  std::abort();
+}
+
+// One report per process: a second failure while the first is reported (another thread, or the
+// abort that ends the first) goes straight to the abort.
+[[noreturn]] void report_and_abort(const char* payload, const char* location, const char* description) {
+  if (!g_reporting.exchange(true)) report_in_fresh_process(payload, location, description);
+  abort_now();
+}
+
+[[noreturn]] void report_failure(const char* payload, const std::string& location, const std::string& message) {
+  std::cout.flush();
+  std::fflush(stdout);
+  const std::string description = "panicked at " + location + ":\n" + message;
+  report_and_abort(payload, location.c_str(), description.c_str());
+}
+
+[[noreturn]] void on_terminate() {
+  std::string message = "uncaught exception of an unknown type";
+  if (const auto escaped = std::current_exception()) {
+    try {
+      std::rethrow_exception(escaped);
+    } catch (const std::exception& e) {
+      message = std::string("uncaught exception: ") + e.what();
+    } catch (...) {
+    }
+  } else {
+    message = "terminate called without an active exception";
+  }
+  report_failure(kUnknownPanicPayload, kUnknownLocation, message);
+}
+
+void on_fatal_signal(int signal) { report_and_abort(kUnknownPanicPayload, kUnknownLocation, signal_description(signal)); }
+
+}  // namespace
+
+void install_crash_hook() {
+  if (const auto executable = platform::executable_path()) {
+    const std::string path = executable->string();
+    if (path.size() < sizeof g_executable) std::memcpy(g_executable, path.c_str(), path.size() + 1);
+  }
+  std::set_terminate(on_terminate);
+
+  // A stack overflow leaves no stack for the handler; give the main thread a spare one.
+  stack_t spare{};
+  spare.ss_sp = g_signal_stack;
+  spare.ss_size = sizeof g_signal_stack;
+  ::sigaltstack(&spare, nullptr);
+  struct sigaction action {};
+  action.sa_handler = on_fatal_signal;
+  action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  for (int signal : kFatalSignals) ::sigaction(signal, &action, nullptr);
+}
+
+void panic(FixedMessage message, std::source_location where) {
+  const std::string location =
+      std::string(where.file_name()) + ":" + std::to_string(where.line()) + ":" + std::to_string(where.column());
+  report_failure(message.text, location, message.text);
+}
+
+}  // namespace installer

@@ -1,0 +1,24 @@
+#pragma once
+// The host never recovers from an internal failure: it sends one crash report to the feedback server
+// and aborts. The hook covers panic() below, exceptions that escape to std::terminate and fatal
+// signals. The report itself is collected and sent by a fresh copy of the host started in reporter
+// mode (see crash_reporter.hpp), because a crashed process can safely do little more than start one.
+
+#include <source_location>
+
+namespace installer {
+
+// Installed once at start-up, before the window exists; replaces the default handlers process-wide.
+void install_crash_hook();
+
+// A failure message written into the program, reported as the crash's payload. Text formatted at run
+// time is deliberately not accepted: it could carry user data, and the report calls it "unknown panic".
+struct FixedMessage {
+  consteval FixedMessage(const char* message) : text(message) {}
+  const char* text;
+};
+
+// Reports the failure (message and the caller's source location) and aborts the process.
+[[noreturn]] void panic(FixedMessage message, std::source_location where = std::source_location::current());
+
+}  // namespace installer

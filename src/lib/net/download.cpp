@@ -1,0 +1,94 @@
+#include "net/download.hpp"
+
+#include <algorithm>
+
+#include "net/body_text.hpp"
+#include "net/file_writer.hpp"
+#include "net/transfer_error.hpp"
+#include "transfer_stats/transfer_stats.hpp"
+
+namespace installer::net {
+namespace {
+
+// libcurl hands over at most 16 KiB per callback whatever this is, but a larger receive buffer
+// halves the system calls on a fast link.
+constexpr long kReceiveBufferBytes = 512 * 1024;
+
+// The body of a refused download only serves the failure text; a hostile server cannot make it grow
+// without bound.
+constexpr std::size_t kMaxErrorBodyBytes = 1024 * 1024;
+
+class FileSink : public ResponseSink {
+ public:
+  FileSink(const std::filesystem::path& file, const ProgressFn& on_progress) : file_(file), on_progress_(on_progress) {}
+
+  Status on_head(const ResponseHead& head) override {
+    status_ = head.status;
+    if (!succeeded()) {
+      const auto* type = find_header(head.headers, "content-type");
+      content_type_ = type ? *type : "";
+      return success();
+    }
+    total_ = head.content_length.value_or(0);
+    auto writer = BufferedFileWriter::create(file_);
+    if (!writer) return writer.error();
+    writer_.emplace(std::move(*writer));
+    stats_.emplace(TransferStats::start());
+    return success();
+  }
+
+  Status on_body(std::string_view chunk) override {
+    if (!succeeded()) {
+      error_body_.append(chunk.substr(0, kMaxErrorBodyBytes - std::min(kMaxErrorBodyBytes, error_body_.size())));
+      return success();
+    }
+    if (auto written = writer_->write(chunk); !written) return written;
+    stats_->record_chunk(chunk.size());
+    Json message = Json::object();
+    message["progress"] = static_cast<std::uint64_t>(chunk.size());
+    message["progressTotal"] = stats_->total_transferred();
+    message["total"] = total_;
+    message["transferSpeed"] = stats_->transfer_speed();
+    on_progress_(std::move(message));
+    return success();
+  }
+
+  // After the exchange: the refusal text, the final flush, or success.
+  Status finish(const Status& exchanged) {
+    if (status_ != 0 && !succeeded())
+      return fail(status_error_text(status_, exchanged.ok() ? body_text(error_body_, content_type_) : ""));
+    if (!exchanged) return exchanged;
+    // A 2xx head always opens the file, so a successful exchange has a writer.
+    return writer_->finish();
+  }
+
+ private:
+  bool succeeded() const { return status_ >= 200 && status_ <= 299; }
+
+  const std::filesystem::path& file_;
+  const ProgressFn& on_progress_;
+  long status_ = 0;
+  std::uint64_t total_ = 0;
+  std::optional<BufferedFileWriter> writer_;
+  std::optional<TransferStats> stats_;
+  std::string error_body_;
+  std::string content_type_;
+};
+
+}  // namespace
+
+Status download(const DownloadRequest& request, const ProgressFn& on_progress) {
+  auto url = parse_http_url(request.url);
+  if (!url) return url.error();
+  HttpRequest http;
+  http.url = std::move(*url);
+  http.method = request.body ? "POST" : "GET";
+  http.headers = request.headers;
+  http.body = request.body;
+  http.proxies = request.no_proxy ? ProxyRules::none() : lookup_system_proxy();
+  http.receive_buffer_bytes = kReceiveBufferBytes;
+  FileSink sink(request.file, on_progress);
+  return sink.finish(exchange(http, sink));
+}
+
+}  // namespace installer::net

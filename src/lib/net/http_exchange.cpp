@@ -1,0 +1,213 @@
+#include "net/http_exchange.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "net/curl_handles.hpp"
+#include "net/transfer_error.hpp"
+
+namespace installer::net {
+namespace {
+
+bool is_followed_redirect(long status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+std::string trim(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
+}
+
+// What the callbacks of one hop learn; reset for every hop.
+struct Hop {
+  CURL* easy = nullptr;
+  ResponseSink* sink = nullptr;
+  const std::string* url = nullptr;
+  const std::atomic<bool>* cancelled = nullptr;
+  HeaderPairs headers;           // of the response being received
+  std::optional<std::string> location;  // set when this hop is a redirect to follow
+  bool head_delivered = false;   // the sink has the final head
+  std::optional<Error> sink_error;
+};
+
+size_t on_header(char* data, size_t size, size_t count, void* user) {
+  auto& hop = *static_cast<Hop*>(user);
+  const size_t length = size * count;
+  const std::string_view line(data, length);
+  if (line.starts_with("HTTP/")) {
+    hop.headers.clear();  // a new response: after 1xx, or the next in a chain
+    return length;
+  }
+  if (line != "\r\n" && line != "\n") {
+    const auto colon = line.find(':');
+    if (colon != std::string_view::npos) hop.headers.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+    return length;
+  }
+  long status = 0;
+  curl_easy_getinfo(hop.easy, CURLINFO_RESPONSE_CODE, &status);
+  if (status >= 100 && status < 200) return length;
+  if (is_followed_redirect(status)) {
+    if (const auto* location = find_header(hop.headers, "location")) {
+      hop.location = *location;
+      return length;
+    }
+  }
+  ResponseHead head;
+  head.status = status;
+  head.url = *hop.url;
+  head.headers = std::move(hop.headers);
+  curl_off_t content_length = -1;
+  if (curl_easy_getinfo(hop.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &content_length) == CURLE_OK &&
+      content_length >= 0)
+    head.content_length = static_cast<std::uint64_t>(content_length);
+  hop.head_delivered = true;
+  if (auto status_of_sink = hop.sink->on_head(head); !status_of_sink) {
+    hop.sink_error = status_of_sink.error();
+    return 0;
+  }
+  return length;
+}
+
+size_t on_body(char* data, size_t size, size_t count, void* user) {
+  auto& hop = *static_cast<Hop*>(user);
+  const size_t length = size * count;
+  if (hop.location || length == 0) return length;  // a redirect's body is not wanted
+  if (auto status = hop.sink->on_body(std::string_view(data, length)); !status) {
+    hop.sink_error = status.error();
+    return 0;  // anything short of `length` stops the transfer
+  }
+  return length;
+}
+
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto& hop = *static_cast<Hop*>(user);
+  return hop.cancelled->load() ? 1 : 0;
+}
+
+// The request as it stands at one hop; redirects rewrite it.
+struct Attempt {
+  HttpUrl url;
+  std::string method;
+  HeaderPairs headers;
+  std::optional<std::string> body;
+};
+
+bool is_token(std::string_view text) {
+  constexpr std::string_view kSymbols = "!#$%&'*+-.^_`|~";
+  return !text.empty() && std::all_of(text.begin(), text.end(), [&](unsigned char c) {
+    return std::isalnum(c) || kSymbols.find(static_cast<char>(c)) != std::string_view::npos;
+  });
+}
+
+// Names and methods must be tokens and values must not break the line, or one request could smuggle
+// another.
+bool is_well_formed(const Attempt& attempt) {
+  return is_token(attempt.method) && std::all_of(attempt.headers.begin(), attempt.headers.end(), [](const auto& h) {
+           return is_token(h.first) && h.second.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
+         });
+}
+
+bool build_header_list(const Attempt& attempt, HeaderList& list) {
+  for (const auto& [name, value] : attempt.headers) {
+    // "Name;" is libcurl's spelling of a header with an empty value ("Name:" would remove it).
+    if (!list.append(value.empty() ? name + ";" : name + ": " + value)) return false;
+  }
+  // Without these libcurl would label a body as a form and hold large bodies for a 100-continue.
+  if (attempt.body && !has_header(attempt.headers, "content-type") && !list.append("Content-Type:")) return false;
+  return list.append("Expect:");
+}
+
+void set_method(CURL* easy, const Attempt& attempt) {
+  if (attempt.method == "HEAD") {
+    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+  } else if (!attempt.body && attempt.method == "GET") {
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  } else {
+    if (attempt.body) {
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(attempt.body->size()));
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, attempt.body->data());
+    }
+    if (!(attempt.body && attempt.method == "POST"))
+      curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, attempt.method.c_str());
+  }
+}
+
+// Applies the rules of a redirect: 303 (and 301/302 after a POST) turns into a body-less GET, and
+// credentials do not travel to another origin.
+void follow(Attempt& attempt, long status, HttpUrl next) {
+  const bool to_get = (status == 303 && attempt.method != "HEAD") ||
+                      ((status == 301 || status == 302) && attempt.method == "POST");
+  if (to_get) {
+    attempt.method = "GET";
+    attempt.body.reset();
+    remove_headers(attempt.headers,
+                   {"content-type", "content-length", "content-encoding", "content-language", "content-location"});
+  }
+  if (next.scheme != attempt.url.scheme || next.host != attempt.url.host || next.port != attempt.url.port)
+    remove_headers(attempt.headers, {"authorization", "cookie", "proxy-authorization"});
+  attempt.url = std::move(next);
+}
+
+}  // namespace
+
+Status exchange(const HttpRequest& request, ResponseSink& sink) {
+  ensure_curl_ready();
+  Attempt attempt{request.url, request.method, request.headers, request.body};
+  if (!is_well_formed(attempt)) return fail(builder_error_text(request.url.text));
+  EasyHandle easy(curl_easy_init());
+  if (!easy) return fail(builder_error_text(request.url.text));
+
+  for (int redirects = 0;; ++redirects) {
+    HeaderList header_list;
+    if (!build_header_list(attempt, header_list)) return fail(builder_error_text(attempt.url.text));
+    Hop hop;
+    hop.easy = easy.get();
+    hop.sink = &sink;
+    hop.url = &attempt.url.text;
+    hop.cancelled = request.cancelled;
+
+    // Reset keeps the connection cache, so a redirect to the same server reuses its connection.
+    CURL* e = easy.get();
+    curl_easy_reset(e);
+    curl_easy_setopt(e, CURLOPT_URL, attempt.url.text.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    // The proxy is always given explicitly ("" = none) and NO_PROXY is blanked, so libcurl never
+    // applies a rule of its own from the environment.
+    const auto proxy = request.proxies.proxy_for(attempt.url);
+    const std::string proxy_text = proxy ? proxy->for_connection() : std::string();
+    curl_easy_setopt(e, CURLOPT_PROXY, proxy_text.c_str());
+    curl_easy_setopt(e, CURLOPT_NOPROXY, "");
+    curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    set_method(e, attempt);
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, header_list.get());
+    if (request.decode_content) curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    if (request.receive_buffer_bytes > 0) curl_easy_setopt(e, CURLOPT_BUFFERSIZE, request.receive_buffer_bytes);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, on_header);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &hop);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, on_body);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &hop);
+    if (request.cancelled) {
+      curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+      curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, on_progress);
+      curl_easy_setopt(e, CURLOPT_XFERINFODATA, &hop);
+    }
+
+    const CURLcode code = curl_easy_perform(e);
+    if (hop.sink_error) return *hop.sink_error;
+    if (code != CURLE_OK)
+      return fail(transfer_error_text(code, attempt.url.text, hop.head_delivered ? Phase::InBody : Phase::BeforeHead));
+    if (!hop.location) return success();
+
+    if (redirects == request.max_redirects) return fail(redirect_error_text(attempt.url.text));
+    auto next = resolve_http_url(attempt.url, *hop.location);
+    if (!next) return fail(redirect_error_text(attempt.url.text));
+    long status = 0;
+    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+    follow(attempt, status, std::move(*next));
+  }
+}
+
+}  // namespace installer::net

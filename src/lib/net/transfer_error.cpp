@@ -1,0 +1,36 @@
+#include "net/transfer_error.hpp"
+
+namespace installer::net {
+namespace {
+
+std::string for_url(const char* description, const std::string& url) {
+  return std::string(description) + " for url (" + url + ")";
+}
+
+}  // namespace
+
+std::string transfer_error_text(CURLcode code, const std::string& url, Phase phase) {
+  switch (code) {
+    case CURLE_TOO_MANY_REDIRECTS: return redirect_error_text(url);
+    case CURLE_URL_MALFORMAT: return builder_error_text(url);
+    case CURLE_ABORTED_BY_CALLBACK: return cancelled_text(url);
+    case CURLE_BAD_CONTENT_ENCODING: return for_url("error decoding response body", url);
+    default:
+      // Resolution, connection, TLS and proxy failures all end before the head; after it, the body
+      // stream broke (dropped connection, short body, stream reset).
+      return phase == Phase::BeforeHead ? for_url("error sending request", url)
+                                        : for_url("request or response body error", url);
+  }
+}
+
+std::string builder_error_text(const std::string& url) { return for_url("builder error", url); }
+
+std::string redirect_error_text(const std::string& url) { return for_url("error following redirect", url); }
+
+std::string status_error_text(long status, const std::string& body) {
+  return "request failed with status code " + std::to_string(status) + ": " + body;
+}
+
+std::string cancelled_text(const std::string& url) { return for_url("request cancelled", url); }
+
+}  // namespace installer::net

@@ -1,0 +1,30 @@
+#pragma once
+// Every failure text of the host's HTTP transfers, in one place. The page matches these by substring
+// (its direct retry keys on "sending request for url"), so their wording is fixed.
+
+#include <curl/curl.h>
+
+#include <string>
+
+namespace installer::net {
+
+// Whether the response head had arrived when a transfer failed: before it, every transport failure
+// (resolution, connection, TLS, proxy) means the request was never answered.
+enum class Phase { BeforeHead, InBody };
+
+// The text for a libcurl failure of a transfer of `url`.
+std::string transfer_error_text(CURLcode code, const std::string& url, Phase phase);
+
+// The request could not be built: an invalid or unsupported URL.
+std::string builder_error_text(const std::string& url);
+
+// More redirects than allowed, or a redirect to somewhere that cannot be followed.
+std::string redirect_error_text(const std::string& url);
+
+// A status outside 200–299 with the response body as text.
+std::string status_error_text(long status, const std::string& body);
+
+// The transfer was stopped on request.
+std::string cancelled_text(const std::string& url);
+
+}  // namespace installer::net

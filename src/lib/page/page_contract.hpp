@@ -1,0 +1,28 @@
+#pragma once
+// How the host meets its page: where the page is served from, the script that runs before any page
+// script, and the two ends of the message protocol (see frontend/bridge/webview.ts).
+
+namespace installer::page {
+
+// The page's own origin; the embedded files are served under it and nothing else is trusted.
+inline constexpr const char* kScheme = "app";
+inline constexpr const char* kHost = "localhost";
+inline constexpr const char* kStartUrl = "app://localhost/index.html";
+
+// Injected at document start into the top frame. It defines exactly these four globals; the front
+// end picks every platform-specific value through them.
+inline constexpr const char* kStartupScript =
+    "window.os = \"mac\";\n"
+    "window.arch = \"x64\";\n"
+    "window.byOs = function byOs(win, mac) { return mac; };\n"
+    "window.byArch = function byArch(x64, arm64) { return x64; };\n";
+
+// Page -> host: the page posts JSON text {id, cmd, args} to this script message handler.
+inline constexpr const char* kMessageHandler = "host";
+
+// Host -> page: one evaluation per batch; the batch is passed as the argument `batch` (JSON text of
+// an array), never spliced into the script.
+inline constexpr const char* kReceiveBody = "window.__hostReceive(JSON.parse(batch));";
+inline constexpr const char* kReceiveArgument = "batch";
+
+}  // namespace installer::page

@@ -1,0 +1,61 @@
+#include "page_pump.hpp"
+
+#include <cstdio>
+
+#include "glib_owner.hpp"
+#include "main_loop.hpp"
+#include "page/page_contract.hpp"
+
+namespace installer::platform {
+
+PagePump::PagePump(Outbox& outbox, WebKitWebView* view) : outbox_(outbox), view_(view) {
+  g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
+}
+
+PagePump::~PagePump() {
+  outbox_.set_wake({});
+  if (view_) g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
+}
+
+std::shared_ptr<PagePump> PagePump::attach(Outbox& outbox, WebKitWebView* view) {
+  std::shared_ptr<PagePump> pump(new PagePump(outbox, view));
+  std::weak_ptr<PagePump> weak = pump;
+  outbox.set_wake([weak] {
+    defer_to_main_loop([weak] {
+      if (auto alive = weak.lock()) alive->flush();
+    });
+  });
+  return pump;
+}
+
+void PagePump::flush() {
+  if (in_flight_ || !view_) return;
+  auto batch = outbox_.drain();
+  if (batch.empty()) return;
+  // Strings from commands may carry bytes that are not UTF-8 (file names); replace them rather than
+  // lose the batch.
+  const auto text = Json(std::move(batch)).dump(-1, ' ', false, Json::error_handler_t::replace);
+  GVariantDict arguments;
+  g_variant_dict_init(&arguments, nullptr);
+  g_variant_dict_insert_value(&arguments, page::kReceiveArgument, g_variant_new_string(text.c_str()));
+  in_flight_ = true;
+  webkit_web_view_call_async_javascript_function(view_, page::kReceiveBody, -1, g_variant_dict_end(&arguments),
+                                                 nullptr, nullptr, nullptr, on_evaluated,
+                                                 new std::weak_ptr<PagePump>(weak_from_this()));
+}
+
+void PagePump::on_evaluated(GObject* view, GAsyncResult* result, gpointer weak_pump) {
+  std::unique_ptr<std::weak_ptr<PagePump>> weak(static_cast<std::weak_ptr<PagePump>*>(weak_pump));
+  GError* raw_error = nullptr;
+  GObjectOwner<JSCValue> value(
+      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &raw_error));
+  GErrorOwner error(raw_error);
+  if (error && !g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED))
+    std::fprintf(stderr, "page did not take a batch: %s\n", error->message);
+  if (auto pump = weak->lock()) {
+    pump->in_flight_ = false;
+    pump->flush();
+  }
+}
+
+}  // namespace installer::platform

@@ -1,0 +1,32 @@
+#pragma once
+// Host -> page: drains the outbox into the page, one script evaluation per batch.
+
+#include <webkit2/webkit2.h>
+
+#include <memory>
+
+#include "bridge/outbox.hpp"
+
+namespace installer::platform {
+
+class PagePump : public std::enable_shared_from_this<PagePump> {
+ public:
+  // Makes the outbox wake the pump; the pump lives as long as the returned owner.
+  static std::shared_ptr<PagePump> attach(Outbox& outbox, WebKitWebView* view);
+  ~PagePump();
+
+  // Main thread. Sends what is queued, unless an evaluation is still running: at most one batch is
+  // in flight, and the next one goes when it completes. Senders blocked on a full outbox therefore
+  // wait for the page itself, which is the back-pressure.
+  void flush();
+
+ private:
+  PagePump(Outbox& outbox, WebKitWebView* view);
+  static void on_evaluated(GObject* view, GAsyncResult* result, gpointer weak_pump);
+
+  Outbox& outbox_;
+  WebKitWebView* view_;
+  bool in_flight_ = false;
+};
+
+}  // namespace installer::platform

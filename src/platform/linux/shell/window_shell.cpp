@@ -1,0 +1,94 @@
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "automation.hpp"
+#include "bridge/dispatcher.hpp"
+#include "bridge/task_runtime.hpp"
+#include "facility.hpp"
+#include "glib_owner.hpp"
+#include "launch_options.hpp"
+#include "main_loop.hpp"
+#include "navigation_policy.hpp"
+#include "page/page_contract.hpp"
+#include "page_messages.hpp"
+#include "page_pump.hpp"
+#include "platform/shell.hpp"
+#include "shell_window.hpp"
+#include "web_context.hpp"
+
+namespace installer::platform {
+namespace {
+
+// The window while the event loop runs; only touched on the main thread.
+ShellWindow* g_main_window = nullptr;
+
+// Both shorten start-up noticeably and neither is needed here: the DMA-BUF renderer (slower to
+// start, more memory under a virtual display) and the accessibility bus. A user's own setting wins.
+void prefer_lean_toolkit_settings() {
+  setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+  setenv("NO_AT_BRIDGE", "1", 0);
+}
+
+GObjectOwner<WebKitUserContentManager> page_content() {
+  GObjectOwner<WebKitUserContentManager> content(webkit_user_content_manager_new());
+  WebKitUserScript* script =
+      webkit_user_script_new(page::kStartupScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content.get(), script);
+  webkit_user_script_unref(script);
+  return content;
+}
+
+WebKitWebView* create_view(WebKitWebContext* context, WebKitUserContentManager* content, bool automation) {
+  return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
+                                      "is-controlled-by-automation", automation, nullptr));
+}
+
+}  // namespace
+
+int run_window_shell(CommandTable& table) {
+  prefer_lean_toolkit_settings();
+  if (!gtk_init_check(nullptr, nullptr)) {
+    std::fputs("cannot open the display\n", stderr);
+    return 1;
+  }
+  const bool automation = started_for_automation();
+
+  Outbox outbox;
+  TaskRuntime runtime;
+  Dispatcher dispatcher(table, runtime);
+
+  auto context = create_web_context(automation);
+  auto content = page_content();
+  ShellWindow window(create_view(context.get(), content.get(), automation), outbox);
+  restrict_navigation(window.view());
+  if (automation) serve_automation(context.get(), window);
+
+  register_window_facilities(table, window);
+  register_dialog_facility(table, window);
+  register_opener_facility(table);
+  register_path_facilities(table);
+  register_app_facilities(table);
+  register_clipboard_facility(table);
+
+  auto pump = PagePump::attach(outbox, window.view());
+  PageMessages messages(window.view(), dispatcher, outbox);
+
+  webkit_web_view_load_uri(window.view(), page::kStartUrl);
+  gtk_widget_show_all(GTK_WIDGET(window.window()));
+  g_main_window = &window;
+  gtk_main();
+  g_main_window = nullptr;
+  return 0;
+}
+
+void present_main_window() {
+  defer_to_main_loop([] {
+    if (g_main_window) g_main_window->present();
+  });
+}
+
+}  // namespace installer::platform

@@ -1,0 +1,134 @@
+// Single instance on Linux: an abstract Unix socket named after the identifier and the user. The
+// kernel frees the name when the running copy ends, even by a crash. Abstract names carry no
+// permissions, so both ends check the other's user with the peer's credentials: a running copy only
+// takes starts of its own user, and a start never hands its arguments to another user's listener.
+
+#include "platform/single_instance.hpp"
+
+#include <glib-unix.h>
+#include <glib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <optional>
+
+#include "core/unique_fd.hpp"
+
+namespace installer::platform {
+namespace {
+
+constexpr std::size_t kMaxMessage = 64 * 1024;
+constexpr int kBacklog = 8;
+constexpr timeval kReadLimit{1, 0};  // a same-user peer that stalls holds up the window for no longer
+
+struct Address {
+  sockaddr_un address{};
+  socklen_t length = 0;
+};
+
+// Abstract: the name starts with a NUL byte and has no file behind it.
+Address abstract_address(const std::string& name) {
+  Address result;
+  result.address.sun_family = AF_UNIX;
+  const std::size_t size = std::min(name.size(), sizeof result.address.sun_path - 1);
+  std::memcpy(result.address.sun_path + 1, name.data(), size);
+  result.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + size);
+  return result;
+}
+
+bool peer_is_this_user(int fd) {
+  ucred credentials{};
+  socklen_t length = sizeof credentials;
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) return false;
+  return credentials.uid == ::getuid();
+}
+
+bool write_all(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t written = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    data.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+std::optional<std::string> read_message(int fd) {
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &kReadLimit, sizeof kReadLimit);
+  std::string message;
+  char buffer[4096];
+  while (message.size() <= kMaxMessage) {
+    const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) return message;
+    message.append(buffer, static_cast<std::size_t>(got));
+  }
+  return std::nullopt;
+}
+
+class SocketListener final : public InstanceListener {
+ public:
+  SocketListener(UniqueFd socket, std::function<void(const SecondStart&)> on_second_start)
+      : socket_(std::move(socket)), on_second_start_(std::move(on_second_start)) {
+    source_ = g_unix_fd_add(socket_.get(), G_IO_IN, &SocketListener::on_readable, this);
+  }
+  ~SocketListener() override {
+    if (source_) g_source_remove(source_);
+  }
+  SocketListener(const SocketListener&) = delete;
+  SocketListener& operator=(const SocketListener&) = delete;
+
+ private:
+  static gboolean on_readable(gint, GIOCondition, gpointer self) {
+    static_cast<SocketListener*>(self)->accept_one();
+    return G_SOURCE_CONTINUE;
+  }
+
+  void accept_one() {
+    UniqueFd peer(::accept4(socket_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+    if (!peer || !peer_is_this_user(peer.get())) return;
+    const auto message = read_message(peer.get());
+    if (!message) return;
+    if (auto start = decode_second_start(*message)) on_second_start_(*start);
+  }
+
+  UniqueFd socket_;
+  std::function<void(const SecondStart&)> on_second_start_;
+  guint source_ = 0;
+};
+
+bool hand_over(const Address& address, const SecondStart& self) {
+  UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!socket) return false;
+  if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address.address), address.length) != 0) return false;
+  if (!peer_is_this_user(socket.get())) return false;
+  return write_all(socket.get(), encode_second_start(self));
+}
+
+}  // namespace
+
+InstanceClaim claim_single_instance(const std::string& identifier, const SecondStart& self,
+                                    std::function<void(const SecondStart&)> on_second_start) {
+  const Address address = abstract_address(instance_name(identifier, ::getuid()));
+  // Twice: a running copy that is between binding and listening refuses the first connection.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!socket) break;
+    if (::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address.address), address.length) == 0) {
+      if (::listen(socket.get(), kBacklog) != 0) break;
+      return {InstanceClaim::Kind::Primary, std::make_unique<SocketListener>(std::move(socket), std::move(on_second_start))};
+    }
+    if (errno != EADDRINUSE) break;
+    if (hand_over(address, self)) return {InstanceClaim::Kind::HandedOver, nullptr};
+    g_usleep(50 * 1000);
+  }
+  return {InstanceClaim::Kind::Unavailable, nullptr};
+}
+
+}  // namespace installer::platform

@@ -1,0 +1,57 @@
+// A download whose digest does not match fails at verification; a corrupt archive whose digest does
+// match fails at placement. Quit in the error dialog then ends the installer without the thank-you
+// page.
+import assert from "node:assert/strict";
+import { createHash } from "node:crypto";
+import { readFileSync } from "node:fs";
+import { after, before, test } from "node:test";
+import { findEvent, resetApplications, text } from "./lib/checks.mjs";
+import { Installer } from "./lib/installer.mjs";
+import { Servers } from "./lib/servers.mjs";
+import { waitFor } from "./lib/webdriver.mjs";
+import { dialogMessage } from "./lib/screens.mjs";
+
+let servers;
+let installer;
+
+before(async () => {
+  resetApplications();
+  servers = await Servers.start({ rate: "4m" });
+  installer = await Installer.launch("bad-archive");
+});
+
+after(async () => {
+  await installer?.stop();
+  await servers?.stop();
+});
+
+test("a wrong digest fails the check, a corrupt archive fails the placement, Quit ends the installer", async () => {
+  // The release names the digest of a truncated archive while the server still serves the good
+  // one; the installer keeps the release it read first, so swapping the served file afterwards
+  // gives a matching digest over a corrupt archive.
+  const good = readFileSync(servers.archivePath());
+  const corrupt = good.subarray(0, Math.floor(good.length * 0.6));
+  servers.writeLatest({ sha512: createHash("sha512").update(corrupt).digest("base64") });
+
+  await installer.waitText(text("install"));
+  await installer.click(text("install"));
+  assert.match(await dialogMessage(installer, text("install_faild")), new RegExp(text("hint_error_step_verify_file").replace(/\./g, "\\.")));
+  await installer.screenshot("verify-error");
+  await waitFor("InstallFail at verify_file", () => servers.events().some((r) => r.json.event === "InstallFail"));
+  const verifyFail = findEvent(servers.events(), "InstallFail");
+  assert.equal(verifyFail.setp, "verify_file");
+  assert.equal(verifyFail.error, "File validation failed, data inconsistent");
+
+  servers.serveArchive(corrupt);
+  await installer.click(text("retry"));
+  await installer.waitText(text("hint_error_step_install"), { timeout: 30000 });
+  await installer.screenshot("install-error");
+  await waitFor("the second InstallFail", () => servers.events().filter((r) => r.json.event === "InstallFail").length === 2);
+  const installFail = servers.events().filter((r) => r.json.event === "InstallFail")[1].json;
+  assert.equal(installFail.setp, "install");
+  assert.match(installFail.error, /^Applications: code: 2, stdout: /);
+
+  await installer.click(text("quit"));
+  await installer.waitExit();
+  assert.deepEqual(installer.openedUrls(), [], "quitting after a failure opened a page");
+});

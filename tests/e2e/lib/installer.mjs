@@ -1,0 +1,209 @@
+// Starts the real installer window for one test through WebKitWebDriver, with a fresh home folder,
+// the recording xdg-open first on PATH and the demo product's launch record; stops everything it
+// started, by PID.
+import { execFileSync, spawn } from "node:child_process";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { closedPort, E2E_DIR, portOpen } from "./servers.mjs";
+import { byText, Session, sleep, waitFor } from "./webdriver.mjs";
+
+export const PRODUCT_BUNDLE = "Lumora Melodrift.app";
+export const SYSTEM_BUNDLE = path.join("/Applications", PRODUCT_BUNDLE);
+export const IDENTIFIER = "app.lumora.melodrift.installer";
+
+function bundlePath() {
+  const bundle = process.env.INSTALLER_BUNDLE;
+  if (!bundle || !existsSync(bundle)) throw new Error("INSTALLER_BUNDLE must name the built installer bundle");
+  return bundle;
+}
+
+export function installerExecutable() {
+  const macos = path.join(bundlePath(), "Contents", "MacOS");
+  return path.join(macos, "lumora-melodrift-installer");
+}
+
+/** Where screenshots go: $E2E_SCREENSHOTS or a folder in the temporary directory. */
+export function screenshotDir() {
+  const dir = process.env.E2E_SCREENSHOTS ?? path.join(os.tmpdir(), "installer-e2e-screenshots");
+  mkdirSync(dir, { recursive: true });
+  return dir;
+}
+
+function childrenOf(pid) {
+  try {
+    return readdirSync(`/proc/${pid}/task`).flatMap((task) =>
+      readFileSync(`/proc/${pid}/task/${task}/children`, "utf8").split(" ").filter(Boolean).map(Number),
+    );
+  } catch {
+    return [];
+  }
+}
+
+function descendantsOf(pid) {
+  const all = [];
+  for (const child of childrenOf(pid)) all.push(child, ...descendantsOf(child));
+  return all;
+}
+
+function alive(pid) {
+  try {
+    process.kill(pid, 0);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+function processName(pid) {
+  try {
+    return readFileSync(`/proc/${pid}/comm`, "utf8").trim();
+  } catch {
+    return "";
+  }
+}
+
+// The environment the installer runs in: nothing of the caller's proxies, data folders or locale
+// leaks in, so that every run starts like a first start on a fresh machine.
+function installerEnvironment(home, extra) {
+  const env = { ...process.env };
+  for (const name of Object.keys(env)) {
+    if (/^(XDG_(DATA|CACHE|CONFIG|STATE)_HOME|LC_.*|LANGUAGE|(ALL|HTTP|HTTPS|NO|FTP)_PROXY|REQUEST_METHOD)$/i.test(name)) {
+      delete env[name];
+    }
+  }
+  return {
+    ...env,
+    HOME: home,
+    LANG: "C.UTF-8",
+    PATH: `${path.join(E2E_DIR, "bin")}:${env.PATH}`,
+    NO_AT_BRIDGE: "1",
+    WEBKIT_DISABLE_DMABUF_RENDERER: "1",
+    E2E_XDG_OPEN_LOG: path.join(home, "xdg-open.log"),
+    LUMORA_DEMO_RECORD: path.join(home, "product-started.jsonl"),
+    LUMORA_DEMO_CLOSE_AFTER: "4",
+    ...extra,
+  };
+}
+
+export class Installer {
+  /**
+   * Opens the installer window for a test.
+   * @param {string} name test name, used for the screenshots
+   * @param {{env?: object}} options env: extra environment (for example proxies)
+   */
+  static async launch(name, { env = {} } = {}) {
+    const home = mkdtempSync(path.join(os.tmpdir(), "installer-e2e-home-"));
+    const port = await closedPort();
+    const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
+      env: installerEnvironment(home, env),
+      stdio: ["ignore", "pipe", "pipe"],
+    });
+    const log = path.join(home, "installer-output.log");
+    const append = (chunk) => writeFileSync(log, chunk, { flag: "a" });
+    driver.stdout.on("data", append);
+    driver.stderr.on("data", append);
+    const installer = new Installer(name, home, driver, log);
+    try {
+      await waitFor("WebKitWebDriver", () => portOpen(port), { timeout: 10000 });
+      installer.session = await Session.create(`http://127.0.0.1:${port}`, {
+        "webkitgtk:browserOptions": { binary: installerExecutable(), args: ["--automation"] },
+      });
+      installer.pid = await waitFor("the installer process", () =>
+        descendantsOf(driver.pid).find((pid) => processName(pid).startsWith("lumora-melodrif")),
+      );
+    } catch (error) {
+      await installer.stop();
+      throw error;
+    }
+    return installer;
+  }
+
+  constructor(name, home, driver, log) {
+    this.name = name;
+    this.home = home;
+    this.driver = driver;
+    this.log = log;
+    this.shots = 0;
+  }
+
+  /** Saves a screenshot of the window as <test>-NN-<label>.png and returns its path. */
+  async screenshot(label) {
+    this.shots += 1;
+    const file = path.join(screenshotDir(), `${this.name}-${String(this.shots).padStart(2, "0")}-${label}.png`);
+    writeFileSync(file, await this.session.screenshot());
+    return file;
+  }
+
+  /** Asks the window to close the way the window manager's close control does. */
+  requestClose() {
+    execFileSync(process.env.E2E_X11_CLOSE ?? "x11-close", [String(this.pid)]);
+  }
+
+  running() {
+    return this.pid !== undefined && alive(this.pid);
+  }
+
+  async waitExit(timeout = 15000) {
+    await waitFor("the installer to end", () => !this.running(), { timeout });
+  }
+
+  /** Lines the recording xdg-open received. */
+  openedUrls() {
+    const file = path.join(this.home, "xdg-open.log");
+    return existsSync(file) ? readFileSync(file, "utf8").split("\n").filter(Boolean) : [];
+  }
+
+  /** Launches of the demo product: [{lang, pid}]. */
+  productStarts() {
+    const file = path.join(this.home, "product-started.jsonl");
+    return existsSync(file) ? readFileSync(file, "utf8").split("\n").filter(Boolean).map((l) => JSON.parse(l)) : [];
+  }
+
+  /** The installer's work folder inside its per-application cache folder. */
+  workFolder() {
+    return path.join(this.home, ".cache", IDENTIFIER, "lumora-melodrift-installer");
+  }
+
+  userBundle() {
+    return path.join(this.home, "Applications", PRODUCT_BUNDLE);
+  }
+
+  /** Text of the whole page, for assertions on what a person sees. */
+  pageText() {
+    return this.session.execute("return document.body.innerText");
+  }
+
+  async waitText(text, options) {
+    return this.session.waitVisible(byText(text), options);
+  }
+
+  async click(text, tag = "*") {
+    const element = await this.session.waitVisible(byText(text, tag));
+    await element.click();
+    return element;
+  }
+
+  async stop() {
+    if (this.session) {
+      try {
+        await this.session.delete();
+      } catch {
+        // The installer may have ended by itself; the session is then gone too.
+      }
+    }
+    for (const start of this.productStarts()) if (alive(start.pid)) process.kill(start.pid, "SIGTERM");
+    for (const pid of [...descendantsOf(this.driver.pid)].reverse()) if (alive(pid)) process.kill(pid, "SIGTERM");
+    if (this.driver.exitCode === null && this.driver.signalCode === null) {
+      const exited = new Promise((resolve) => this.driver.once("exit", resolve));
+      this.driver.kill("SIGTERM");
+      await Promise.race([exited, sleep(3000)]);
+      if (this.driver.exitCode === null && this.driver.signalCode === null) this.driver.kill("SIGKILL");
+    }
+    if (process.env.E2E_KEEP) {
+      console.log(`kept ${this.home}`);
+    } else {
+      rmSync(this.home, { recursive: true, force: true });
+    }
+  }
+}

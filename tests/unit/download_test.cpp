@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "bridge/dispatcher.hpp"
+#include "commands/network_commands.hpp"
+#include "net/download.hpp"
+#include "scripted_server.hpp"
+
+using namespace installer;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Download : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // Loopback tests must not depend on the machine's proxy settings (set before any thread runs).
+    for (const char* name : {"HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy"})
+      unsetenv(name);
+    server_ = new ScriptedServer();
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("download-test-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  struct Outcome {
+    Status status;
+    std::vector<Json> messages;
+  };
+
+  Outcome run(const std::string& path, const fs::path& file, std::optional<std::string> body = std::nullopt,
+              net::HeaderPairs headers = {}) {
+    net::DownloadRequest request{server_->url(path), file, std::move(headers), std::move(body), false};
+    Outcome outcome{success(), {}};
+    outcome.status = net::download(request, [&](Json message) { outcome.messages.push_back(std::move(message)); });
+    return outcome;
+  }
+
+  static std::string read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  static ScriptedServer* server_;
+  fs::path folder_;
+};
+
+ScriptedServer* Download::server_ = nullptr;
+
+std::uint64_t sum_of_progress(const std::vector<Json>& messages) {
+  std::uint64_t sum = 0;
+  for (const auto& m : messages) sum += m["progress"].get<std::uint64_t>();
+  return sum;
+}
+
+}  // namespace
+
+TEST_F(Download, StreamsTheBodyWithOneMessagePerChunk) {
+  const auto file = folder_ / "a.bin";
+  auto outcome = run("/bytes/300000", file);
+  ASSERT_TRUE(outcome.status.ok()) << outcome.status.error().text;
+  EXPECT_EQ(fs::file_size(file), 300000u);
+  ASSERT_FALSE(outcome.messages.empty());
+  std::uint64_t running = 0;
+  for (const auto& m : outcome.messages) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : m.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"progress", "progressTotal", "total", "transferSpeed"}));
+    EXPECT_GT(m["progress"].get<std::uint64_t>(), 0u);
+    running += m["progress"].get<std::uint64_t>();
+    EXPECT_EQ(m["progressTotal"].get<std::uint64_t>(), running);
+    EXPECT_EQ(m["total"].get<std::uint64_t>(), 300000u);
+  }
+  EXPECT_EQ(running, 300000u);
+  struct stat info{};
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+}
+
+TEST_F(Download, WithoutContentLengthTotalIsZero) {
+  const auto file = folder_ / "a.bin";
+  auto outcome = run("/nolength/50000", file);
+  ASSERT_TRUE(outcome.status.ok()) << outcome.status.error().text;
+  EXPECT_EQ(fs::file_size(file), 50000u);
+  EXPECT_EQ(sum_of_progress(outcome.messages), 50000u);
+  for (const auto& m : outcome.messages) EXPECT_EQ(m["total"], 0);
+}
+
+TEST_F(Download, EmptyBodyTruncatesTheFileAndSendsNothing) {
+  const auto file = folder_ / "a.bin";
+  std::ofstream(file) << "old contents";
+  auto outcome = run("/empty", file);
+  ASSERT_TRUE(outcome.status.ok()) << outcome.status.error().text;
+  EXPECT_EQ(fs::file_size(file), 0u);
+  EXPECT_TRUE(outcome.messages.empty());
+}
+
+TEST_F(Download, RefusedDownloadLeavesAnExistingFileUntouched) {
+  const auto file = folder_ / "a.bin";
+  std::ofstream(file) << "keep me";
+  auto outcome = run("/notfound", file);
+  ASSERT_FALSE(outcome.status.ok());
+  EXPECT_EQ(outcome.status.error().text, "request failed with status code 404: not found");
+  EXPECT_EQ(read(file), "keep me");
+  EXPECT_TRUE(outcome.messages.empty());
+
+  // No file appears for a refusal either.
+  auto missing = run("/status/503", folder_ / "b.bin");
+  EXPECT_EQ(missing.status.error().text, "request failed with status code 503: status 503");
+  EXPECT_FALSE(fs::exists(folder_ / "b.bin"));
+}
+
+TEST_F(Download, FailureTexts) {
+  struct Case {
+    std::string url;
+    fs::path file;
+    std::string text;  // exact, or the ending when it starts with "…"
+  };
+  const auto base = server_->url("");
+  const Case cases[] = {
+      {base + "/drop/5000", folder_ / "a", "request or response body error for url (" + base + "/drop/5000)"},
+      {base + "/loop", folder_ / "a", "error following redirect for url (" + base + "/loop)"},
+      {base + "/redirect/11", folder_ / "a", "error following redirect for url (" + base + "/redirect/1)"},
+      {"http://127.0.0.1:1/x", folder_ / "a", "error sending request for url (http://127.0.0.1:1/x)"},
+      {"http://unresolvable.invalid/x", folder_ / "a", "error sending request for url (http://unresolvable.invalid/x)"},
+      {"not a url", folder_ / "a", "builder error for url (not a url)"},
+      {base + "/bytes/10", folder_ / "missing" / "a", "No such file or directory (os error 2)"},
+      {base + "/bytes/100000", "/dev/full", "No space left on device (os error 28)"},
+  };
+  for (const auto& c : cases) {
+    net::DownloadRequest request{c.url, c.file, {}, std::nullopt, false};
+    auto status = net::download(request, [](Json) {});
+    ASSERT_FALSE(status.ok()) << c.url;
+    EXPECT_EQ(status.error().text, c.text) << c.url;
+  }
+}
+
+TEST_F(Download, TenRedirectsAreFollowed) {
+  auto outcome = run("/redirect/10", folder_ / "a");
+  ASSERT_TRUE(outcome.status.ok()) << outcome.status.error().text;
+  EXPECT_EQ(fs::file_size(folder_ / "a"), 100u);
+}
+
+TEST_F(Download, BodyMakesAPostAndHeadersGoInOrder) {
+  struct Case {
+    std::optional<std::string> body;
+    std::string method;
+  };
+  for (const auto& c : {Case{std::nullopt, "GET"}, Case{"", "POST"}, Case{"payload", "POST"}}) {
+    const auto file = folder_ / "echo.json";
+    auto outcome = run("/echo", file, c.body, {{"X-Second", "2"}, {"X-First", "1"}});
+    ASSERT_TRUE(outcome.status.ok()) << outcome.status.error().text;
+    const auto echo = Json::parse(read(file));
+    EXPECT_EQ(echo["method"], c.method);
+    EXPECT_EQ(echo["body"], c.body.value_or(""));
+    std::vector<std::string> names;
+    std::map<std::string, std::string> values;
+    for (const auto& h : echo["headers"]) {
+      names.push_back(h[0]);
+      values[h[0]] = h[1];
+    }
+    const auto second = std::find(names.begin(), names.end(), "X-Second");
+    ASSERT_NE(second, names.end());
+    ASSERT_NE(second + 1, names.end());
+    EXPECT_EQ(second[1], "X-First");
+    EXPECT_EQ(values["Accept"], "*/*");
+    EXPECT_EQ(values.count("Content-Type"), 0u) << "a download's body carries no invented type";
+    EXPECT_EQ(values.count("User-Agent"), 0u);
+    if (c.body) EXPECT_EQ(values["Content-Length"], std::to_string(c.body->size()));
+  }
+}
+
+TEST_F(Download, SpeedEstimateAppearsAfterHalfASecond) {
+  // 8 chunks of 1000 bytes, 100 ms apart.
+  auto outcome = run("/trickle/8/1000/100", folder_ / "a");
+  ASSERT_TRUE(outcome.status.ok()) << outcome.status.error().text;
+  ASSERT_GE(outcome.messages.size(), 6u);
+  EXPECT_EQ(outcome.messages.front()["transferSpeed"], 0);
+  const auto last = outcome.messages.back()["transferSpeed"].get<std::uint64_t>();
+  EXPECT_GT(last, 0u);
+  EXPECT_EQ(last % 1024, 0u);
+  EXPECT_LE(last, 20u * 1024);  // about 10 bytes per millisecond
+}
+
+TEST_F(Download, TwoDownloadsAtOnceEachGetOnlyTheirOwnMessages) {
+  CommandTable table;
+  add_network_commands(table);
+  TaskRuntime runtime(2);
+  Dispatcher dispatcher(table, runtime);
+  Outbox outbox(16);  // small, so both downloads wait for the page in turn
+
+  const std::map<ChannelId, std::uint64_t> sizes = {{7, 3'000'000}, {9, 2'000'000}};
+  for (const auto& [channel, size] : sizes) {
+    Json args = {{"url", server_->url("/bytes/" + std::to_string(size))},
+                 {"filePath", (folder_ / std::to_string(channel)).string()},
+                 {"headers", Json::object()},
+                 {"onProgress", {{"__channel__", channel}}}};
+    dispatcher.dispatch_to_page(outbox, "call-" + std::to_string(channel), "download", args);
+  }
+  std::map<ChannelId, std::uint64_t> received;
+  std::map<std::string, Json> answers;
+  while (answers.size() < 2) {
+    for (auto& item : outbox.drain()) {
+      if (item["kind"] == "answer") {
+        answers[item["id"]] = item;
+        continue;
+      }
+      const ChannelId channel = item["channel"];
+      ASSERT_TRUE(sizes.count(channel));
+      EXPECT_FALSE(answers.count("call-" + std::to_string(channel))) << "message after its answer";
+      received[channel] += item["message"]["progress"].get<std::uint64_t>();
+      EXPECT_EQ(item["message"]["progressTotal"], received[channel]);
+      EXPECT_EQ(item["message"]["total"], sizes.at(channel));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  for (const auto& [channel, size] : sizes) {
+    EXPECT_EQ(answers["call-" + std::to_string(channel)]["ok"], true);
+    EXPECT_EQ(received[channel], size);
+    EXPECT_EQ(fs::file_size(folder_ / std::to_string(channel)), size);
+  }
+}

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <future>
+
+#include "bridge/dispatcher.hpp"
+#include "commands/env_commands.hpp"
+#include "commands/fs_commands.hpp"
+#include "commands/launch_commands.hpp"
+#include "support/scratch_dir.hpp"
+
+using namespace installer;
+using installer::testing::ScratchDir;
+using installer::testing::read_file;
+using installer::testing::write_file;
+using installer::testing::write_script;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Host {
+  CommandTable table;
+  TaskRuntime runtime{1};
+  Dispatcher dispatcher{table, runtime};
+
+  Host() {
+    add_env_commands(table);
+    add_fs_commands(table);
+  }
+
+  Result<Json> call(const std::string& name, const Json& args) {
+    std::promise<Result<Json>> done;
+    auto answer = done.get_future();
+    dispatcher.dispatch(name, args, [](ChannelId, Json) {}, [&](Result<Json> r) { done.set_value(std::move(r)); });
+    return answer.get();
+  }
+};
+
+const std::string kNotFound = "No such file or directory (os error 2)";
+
+}  // namespace
+
+TEST(EnvCommands, GetEnvAndRuntimeArch) {
+  Host host;
+  ::setenv("INSTALLER_TEST_VALUE", "grün", 1);
+  ::setenv("INSTALLER_TEST_BYTES", "\xff\xfe", 1);
+  ::unsetenv("INSTALLER_TEST_UNSET");
+  struct Case {
+    const char* name;
+    Json expected;
+  };
+  for (const auto& c : {Case{"INSTALLER_TEST_VALUE", "grün"}, Case{"INSTALLER_TEST_UNSET", nullptr},
+                        Case{"INSTALLER_TEST_BYTES", nullptr}}) {
+    auto r = host.call("get_env", {{"name", c.name}});
+    ASSERT_TRUE(r.ok()) << c.name;
+    EXPECT_EQ(r.value(), c.expected) << c.name;
+  }
+  auto arch = host.call("get_runtime_arch", Json::object());
+  ASSERT_TRUE(arch.ok());
+  EXPECT_EQ(arch.value(), "x86_64");
+}
+
+TEST(FsCommands, ExistsFollowsLinks) {
+  Host host;
+  ScratchDir dir;
+  write_file(dir / "file", "x");
+  fs::create_symlink(dir / "file", dir / "link");
+  fs::create_symlink(dir / "gone", dir / "dangling");
+  struct Case {
+    fs::path path;
+    bool exists;
+  };
+  for (const auto& c : {Case{dir / "file", true}, Case{dir.path(), true}, Case{dir / "link", true},
+                        Case{dir / "dangling", false}, Case{dir / "missing", false}, Case{"", false}}) {
+    auto r = host.call("fs_exists", {{"path", c.path.string()}});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.value(), c.exists) << c.path;
+  }
+}
+
+TEST(FsCommands, Mkdir) {
+  Host host;
+  ScratchDir dir;
+  write_file(dir / "file", "content");
+  struct Case {
+    fs::path path;
+    bool recursive;
+    std::optional<std::string> error;
+  };
+  const Case cases[] = {
+      {dir / "a/b/c", true, std::nullopt},
+      {dir / "p/q", false, kNotFound},
+      {dir / "single", false, std::nullopt},
+      {dir / "a/b/c", false, std::nullopt},  // existing directory
+      {dir / "file", false, std::nullopt},   // existing file: success, left alone
+      {dir / "file/below", true, "Not a directory (os error 20)"},
+  };
+  for (const auto& c : cases) {
+    auto r = host.call("fs_mkdir", {{"path", c.path.string()}, {"recursive", c.recursive}});
+    if (c.error) {
+      ASSERT_FALSE(r.ok()) << c.path;
+      EXPECT_EQ(r.error().text, *c.error);
+    } else {
+      ASSERT_TRUE(r.ok()) << c.path << ": " << r.error().text;
+      EXPECT_EQ(r.value(), nullptr);
+    }
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "a/b/c"));
+  EXPECT_TRUE(fs::is_directory(dir / "single"));
+  EXPECT_FALSE(fs::exists(dir / "p"));
+  EXPECT_EQ(read_file(dir / "file"), "content");
+
+  const mode_t old_mask = ::umask(0);
+  ASSERT_TRUE(host.call("fs_mkdir", {{"path", (dir / "open").string()}, {"recursive", false}}).ok());
+  ::umask(old_mask);
+  EXPECT_EQ(fs::status(dir / "open").permissions(), fs::perms::all);
+}
+
+TEST(FsCommands, RemoveTakesTheTreeButNotWhatItsLinksPointTo) {
+  Host host;
+  ScratchDir dir;
+  write_file(dir / "outside/keep", "precious");
+  write_file(dir / "work/sub/file", "x");
+  fs::create_directory_symlink(dir / "outside", dir / "work/sub/to-outside");
+  fs::create_symlink(dir / "outside/keep", dir / "work/keep-link");
+
+  auto r = host.call("fs_remove", {{"dir", (dir / "work").string()}});
+  ASSERT_TRUE(r.ok()) << r.error().text;
+  EXPECT_EQ(r.value(), nullptr);
+  EXPECT_FALSE(fs::exists(dir / "work"));
+  EXPECT_EQ(read_file(dir / "outside/keep"), "precious");
+
+  auto missing = host.call("fs_remove", {{"dir", (dir / "never-there").string()}});
+  ASSERT_TRUE(missing.ok());
+}
+
+TEST(FsCommands, RemoveStopsAtTheFirstFailureWithItsText) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+  Host host;
+  ScratchDir dir;
+  write_file(dir / "work/locked/file", "x");
+  fs::permissions(dir / "work/locked", fs::perms::owner_read | fs::perms::owner_exec);
+  auto r = host.call("fs_remove", {{"dir", (dir / "work").string()}});
+  fs::permissions(dir / "work/locked", fs::perms::owner_all);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().text, "Permission denied (os error 13)");
+}
+
+TEST(FsCommands, MissingArgumentIsRejectedBeforeAnythingIsCreated) {
+  Host host;
+  ScratchDir dir;
+  auto r = host.call("fs_mkdir", {{"path", (dir / "new").string()}});
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().text, "invalid args `recursive` for command `fs_mkdir`: command fs_mkdir missing required key recursive");
+  EXPECT_FALSE(fs::exists(dir / "new"));
+}
+
+TEST(LaunchCommands, MacOpenAppRunsTheLauncherWithExactlyFourArguments) {
+  ScratchDir dir;
+  const fs::path launcher = dir / "open", record = dir / "record";
+  std::vector<std::string> lines;
+  Host host;
+  host.table.add(mac_open_app_command(launcher, [&](const std::string& line) { lines.push_back(line); }));
+  auto set_launcher = [&](const std::string& tail) {
+    write_script(launcher, "printf '%s\\n' \"$#\" \"$@\" > '" + record.string() + "'\n" + tail);
+  };
+  const std::string app = "/Applications/Lumora Melodrift.app";
+
+  set_launcher("exit 0\n");
+  auto ok = host.call("mac_open_app", {{"path", app}, {"lang", "en"}});
+  ASSERT_TRUE(ok.ok()) << ok.error().text;
+  EXPECT_EQ(ok.value(), nullptr);
+  EXPECT_EQ(read_file(record), "4\n-n\n" + app + "\n--env\nSTART_LANG=en\n");
+  EXPECT_EQ(lines, std::vector<std::string>{"en-----" + app});
+
+  auto empty_lang = host.call("mac_open_app", {{"path", app}, {"lang", ""}});
+  ASSERT_TRUE(empty_lang.ok());
+  EXPECT_EQ(read_file(record), "4\n-n\n" + app + "\n--env\nSTART_LANG=\n");
+
+  struct Case {
+    std::string tail;
+    std::string error;
+  };
+  for (const auto& c : {Case{"exit 1\n", "open fail Some(1)"}, Case{"exit 42\n", "open fail Some(42)"},
+                        Case{"kill -TERM $$\n", "open fail None"}}) {
+    set_launcher(c.tail);
+    auto r = host.call("mac_open_app", {{"path", app}, {"lang", "de"}});
+    ASSERT_FALSE(r.ok()) << c.tail;
+    EXPECT_EQ(r.error().text, c.error);
+  }
+
+  fs::remove(launcher);
+  auto missing = host.call("mac_open_app", {{"path", app}, {"lang", "de"}});
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error().text, kNotFound);
+}
