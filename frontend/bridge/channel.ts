@@ -1,7 +1,16 @@
 import type { ChannelRef } from "./types";
 
 const channels = new Map<number, Channel<unknown>>();
-let nextId = 1;
+
+// Ids start at a random base for each page load, so that a message the host sent for a channel of an
+// earlier load can never reach a channel of this one. The base leaves 2^21 ids below the largest
+// integer a JSON number carries exactly.
+function randomBase(): number {
+  const bytes = new Uint32Array(1);
+  globalThis.crypto.getRandomValues(bytes);
+  return bytes[0] * 2 ** 21 + 1;
+}
+let nextId = randomBase();
 
 /**
  * A one-way, ordered stream of messages from the host to the page. Pass it as a command argument;

@@ -7,6 +7,8 @@ import type { CommandArgs, HostBridge } from "./types";
 //   {kind: "answer", id, ok: true, value} | {kind: "answer", id, ok: false, error}
 //   {kind: "message", channel, message} | {kind: "event", event, payload}
 // Items arrive in the order the host produced them; a command's channel messages precede its answer.
+// Call ids carry a random prefix per page load and channel ids a random base, so nothing meant for an
+// earlier load of the page can resolve a call or reach a channel of this one.
 
 type Inbound =
   | { kind: "answer"; id: string; ok: true; value: unknown }
@@ -43,10 +45,23 @@ export function createWebViewBridge(): HostBridge {
   const pending = new Map<string, { resolve: (v: unknown) => void; reject: (e: unknown) => void }>();
   const listeners = new Map<string, Set<(payload: unknown) => void>>();
 
+  // A callback that throws must not cost the rest of the batch its delivery; its error is reported
+  // on its own, as an uncaught error would be.
+  const guarded = (deliver: () => void) => {
+    try {
+      deliver();
+    } catch (error) {
+      queueMicrotask(() => {
+        throw error;
+      });
+    }
+  };
+
   window.__hostReceive = (batch: Inbound[]) => {
     for (const item of batch) {
       if (item.kind === "message") {
-        channelById(item.channel)?.deliver(item.message);
+        const channel = channelById(item.channel);
+        if (channel) guarded(() => channel.deliver(item.message));
       } else if (item.kind === "answer") {
         const call = pending.get(item.id);
         if (!call) continue;
@@ -54,7 +69,7 @@ export function createWebViewBridge(): HostBridge {
         if (item.ok) call.resolve(item.value);
         else call.reject(item.error);
       } else if (item.kind === "event") {
-        for (const listener of listeners.get(item.event) ?? []) listener(item.payload);
+        for (const listener of listeners.get(item.event) ?? []) guarded(() => listener(item.payload));
       }
     }
   };

@@ -39,6 +39,7 @@ describe("log line format", () => {
     ["structure containing itself", circular, '{"a":1,"self":"[Circular]"}'],
     ["shared value that is not a cycle", { x: shared, y: shared }, '{"x":{"n":1},"y":{"n":1}}'],
     ["top-level map, written as JSON", new Map([["a", 1]]), '{"a":1}'],
+    ["object whose own JSON form throws", { toJSON: () => { throw new Error("no"); } }, "[object Object]"],
   ])("%s", (_, value, text) => {
     expect(logValueText(value)).toBe(text);
   });

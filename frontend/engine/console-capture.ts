@@ -89,7 +89,12 @@ export function logValueText(value: unknown): string {
   }
   if (value === null) return "null";
   if (isError(value)) return errorText(value);
-  return JSON.stringify(toJsonTree(value, "", new Set())) ?? "";
+  try {
+    return JSON.stringify(toJsonTree(value, "", new Set())) ?? "";
+  } catch {
+    // A getter or toJSON that throws must not turn a logging call into a failure of its caller.
+    return Object.prototype.toString.call(value);
+  }
 }
 
 /** One captured line: "[" time "][" level "] " and the values joined with one blank. */

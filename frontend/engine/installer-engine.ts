@@ -7,7 +7,7 @@ import { config } from "../config";
 import { failureText } from "./failure";
 import { downloadWithProxyFallback, type DownloadProgress } from "./http-fallback";
 import { InstallError } from "./install-error";
-import { InstallInfoSource, type EventSender, type InstallInfo } from "./install-info";
+import { InstallInfoSource, type InstallInfo } from "./install-info";
 import type { InstallStep } from "./install-step";
 import type { SystemInfo } from "./system-info";
 import { userAgent } from "./web-env";
@@ -50,10 +50,6 @@ export class InstallerEngine extends InstallInfoSource {
   inited = false;
   systemInfo: SystemInfo | undefined;
 
-  constructor(sendEvent?: EventSender) {
-    super(sendEvent);
-  }
-
   get step(): InstallStep {
     return this._step;
   }
@@ -72,9 +68,10 @@ export class InstallerEngine extends InstallInfoSource {
     }
     try {
       this._inited();
-    } finally {
-      this.inited = true;
+    } catch (failure) {
+      console.error("init listener", failure);
     }
+    this.inited = true;
   }
 
   /** Stores the start listener; runs it at once when the start sequence is already over. */

@@ -4,6 +4,7 @@
 # The installer's first extraction target, /Applications, is a tmpfs in a private mount namespace,
 # so the tests can empty it or make it read-only without touching the machine's own folders; that
 # needs root (as in CI).
+# Usage: tests/suites/90-e2e.sh [TEST_FILE...]   (default: every tests/e2e/*.test.mjs)
 # Env: INSTALLER_BUNDLE (set by scripts/test), E2E_SCREENSHOTS (where screenshots go),
 #      E2E_KEEP=1 keeps the temporary folders for a look afterwards.
 set -euo pipefail
@@ -29,9 +30,11 @@ if [ ! -d /Applications ]; then
   created_applications=1
 fi
 
+tests=("$@")
+((${#tests[@]})) || tests=("$root"/tests/e2e/*.test.mjs)
 export E2E_PRODUCT_DIR="$work/product" E2E_X11_CLOSE="$work/x11-close"
 export E2E_SCREENSHOTS="${E2E_SCREENSHOTS:-$work/screenshots}"
 unshare --mount --propagation private -- bash -c '
   mount -t tmpfs -o mode=0755,size=256m installer-e2e-applications /Applications
   exec xvfb-run -a -s "-screen 0 1280x1024x24" node --test --test-concurrency=1 "$@"
-' e2e "$root"/tests/e2e/*.test.mjs
+' e2e "${tests[@]}"

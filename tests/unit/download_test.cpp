@@ -185,7 +185,9 @@ TEST_F(Download, BodyMakesAPostAndHeadersGoInOrder) {
     EXPECT_EQ(values["Accept"], "*/*");
     EXPECT_EQ(values.count("Content-Type"), 0u) << "a download's body carries no invented type";
     EXPECT_EQ(values.count("User-Agent"), 0u);
-    if (c.body) EXPECT_EQ(values["Content-Length"], std::to_string(c.body->size()));
+    if (c.body) {
+      EXPECT_EQ(values["Content-Length"], std::to_string(c.body->size()));
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <future>
@@ -136,15 +138,52 @@ TEST(FsCommands, RemoveTakesTheTreeButNotWhatItsLinksPointTo) {
 }
 
 TEST(FsCommands, RemoveStopsAtTheFirstFailureWithItsText) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
-  Host host;
   ScratchDir dir;
   write_file(dir / "work/locked/file", "x");
+  write_file(dir / "work/zz-later", "x");
   fs::permissions(dir / "work/locked", fs::perms::owner_read | fs::perms::owner_exec);
-  auto r = host.call("fs_remove", {{"dir", (dir / "work").string()}});
+
+  // Permission bits do not stop root: as root, the removal runs as another user who owns the tree.
+  const bool as_other_user = ::geteuid() == 0;
+  if (as_other_user) {
+    fs::permissions(dir.path(), fs::perms::all);
+    for (const auto& entry : fs::recursive_directory_iterator(dir / "work"))
+      ASSERT_EQ(::lchown(entry.path().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown((dir / "work").c_str(), 65534, 65534), 0);
+  }
+  auto remove_work = [&] {
+    Host host;
+    return host.call("fs_remove", {{"dir", (dir / "work").string()}});
+  };
+
+  std::string error;
+  if (as_other_user) {
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(channel[0]);
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(10);
+      auto r = remove_work();
+      const std::string text = r.ok() ? "<removed>" : r.error().text;
+      ::_exit(::write(channel[1], text.data(), text.size()) < 0 ? 11 : 0);
+    }
+    ::close(channel[1]);
+    char buffer[256];
+    ssize_t got;
+    while ((got = ::read(channel[0], buffer, sizeof buffer)) > 0) error.append(buffer, static_cast<std::size_t>(got));
+    ::close(channel[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  } else {
+    auto r = remove_work();
+    error = r.ok() ? "<removed>" : r.error().text;
+  }
   fs::permissions(dir / "work/locked", fs::perms::owner_all);
-  ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().text, "Permission denied (os error 13)");
+  EXPECT_EQ(error, "Permission denied (os error 13)");
+  EXPECT_TRUE(fs::exists(dir / "work/locked/file"));
 }
 
 TEST(FsCommands, MissingArgumentIsRejectedBeforeAnythingIsCreated) {

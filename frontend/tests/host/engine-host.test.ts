@@ -10,17 +10,26 @@ import { Facility } from "../../bridge/facilities";
 import { setHost } from "../../bridge/host";
 import type { HttpFetchArgs } from "../../bridge/http";
 import { config } from "../../config";
-import { InstallError, InstallerEngine, WORK_FOLDER_NAME, type DownloadProgress } from "../../engine";
+import { InstallError, InstallerEngine, testSystemProxy, WORK_FOLDER_NAME, type DownloadProgress } from "../../engine";
 import { Telemetry } from "../../telemetry";
 import { installMemoryStorage } from "../support/fake-page";
 import { InvokeHost } from "./invoke-host";
-import { HOST_TEST_PORTS } from "./ports";
 import { header, RecordingServer, type RawRequest } from "./recording-server";
 
 const harness = resolve(process.env.INSTALLER_BUILD_DIR ?? "../build/loopback", "tools/invoke");
 const ARCHIVE = randomBytes(300 * 1024 + 17);
 const DIGEST = createHash("sha512").update(ARCHIVE).digest("base64");
-const DEAD_PROXY = `http://127.0.0.1:${HOST_TEST_PORTS.deadProxy}`;
+/** Loopback ports of this suite's range: a recording forward proxy, and one where nothing listens. */
+const PROXY_PORT = 19414;
+const DEAD_PROXY = "http://127.0.0.1:19419";
+const portOf = (url: string) => Number(new URL(url).port);
+const PORTS = {
+  update: portOf(config.update_servers[0]),
+  primary: portOf(config.parse_server),
+  fallback: portOf(config.parse_fallback_server),
+  feedback: portOf(config.feedback_server),
+  proxy: PROXY_PORT,
+};
 const INSTALLED_APP = "/Applications/Lumora Melodrift.app";
 
 const servers = {
@@ -28,6 +37,7 @@ const servers = {
   primary: new RecordingServer(),
   fallback: new RecordingServer(),
   feedback: new RecordingServer(),
+  proxy: new RecordingServer(),
 };
 let cacheDir: string;
 
@@ -56,7 +66,7 @@ const text = (request: RawRequest) => request.body.toString("utf8");
 const yml = (version: string, path: string, sha512 = DIGEST) => `version: ${version}\npath: ${path}\nsha512: ${sha512}\nreleaseDate: '2024-03-05'\n`;
 
 beforeAll(async () => {
-  await Promise.all(Object.entries(servers).map(([name, server]) => server.listen(HOST_TEST_PORTS[name as keyof typeof servers])));
+  await Promise.all(Object.entries(servers).map(([name, server]) => server.listen(PORTS[name as keyof typeof servers])));
 });
 afterAll(async () => {
   await Promise.all(Object.values(servers).map((server) => server.close()));
@@ -92,7 +102,7 @@ describe("install pipeline through the host", () => {
     expect(steps).toEqual(["info", "download", "verify_file", "install", "clean", "installed"]);
     // Both requests went through the dead proxy first, then directly.
     const fetches = host.calls.filter((c) => c.name === Facility.httpFetch).map((c) => c.args as unknown as HttpFetchArgs);
-    expect(fetches.map((f) => f.proxy)).toEqual([null, { all: { url: "http://127.0.0.1:8080", noProxy: `127.0.0.1:${HOST_TEST_PORTS.update}` } }]);
+    expect(fetches.map((f) => f.proxy)).toEqual([null, { all: { url: "http://127.0.0.1:8080", noProxy: `127.0.0.1:${PORTS.update}` } }]);
     const downloads = host.calls.filter((c) => c.name === "download").map((c) => c.args);
     expect(downloads.map((d) => d.noProxy)).toEqual([undefined, true]);
     expect(downloads[0].filePath).toBe(join(cacheDir, WORK_FOLDER_NAME, "installer-2.0.zip"));
@@ -128,6 +138,21 @@ describe("install pipeline through the host", () => {
     document = yml("1.4.2", "good.zip", createHash("sha512").update("other").digest("base64"));
     await engine.fetchInfo();
     await expect(engine.installer({})).rejects.toMatchObject({ step: "verify_file", message: "File validation failed, data inconsistent" });
+  });
+});
+
+describe("proxy test through the host", () => {
+  it("asks the host for the system proxy and sends the HEAD request through it", async () => {
+    servers.proxy.handler = (_, response) => response.writeHead(200).end();
+    const proxy = `http://127.0.0.1:${PROXY_PORT}`;
+    realHost({ HTTP_PROXY: proxy, http_proxy: proxy });
+    await testSystemProxy();
+
+    const yml = `${config.update_servers[0]}/latest-mac.yml`;
+    expect(console.log).toHaveBeenNthCalledWith(1, "system proxy", `${proxy}/`);
+    expect(console.log).toHaveBeenNthCalledWith(2, "proxy test end, url", yml, "response code", 200);
+    expect(servers.proxy.requests.map((r) => [r.method, r.path])).toEqual([["HEAD", yml]]);
+    expect(servers.update.requests).toHaveLength(0);
   });
 });
 

@@ -1,8 +1,9 @@
 // Front-end tests that run through the real host's command harness (tests/suites/50-engine-host.sh).
 // The operator settings point every server at this suite's own loopback ports.
 import { defineConfig } from "vitest/config";
-import { HOST_TEST_PORTS } from "./ports";
 
+// The tests read their servers' ports back from these settings.
+const HOST_TEST_PORTS = { update: 19410, primary: 19411, fallback: 19412, feedback: 19413 };
 const base = (port: number) => `http://127.0.0.1:${port}`;
 const settings = {
   update_server: `${base(HOST_TEST_PORTS.update)}/melodrift-update-mac`,

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <exception>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 #include "crash/crash_report.hpp"
@@ -32,7 +33,7 @@ char g_executable[4096];
 std::atomic<bool> g_reporting{false};
 alignas(16) char g_signal_stack[64 * 1024];
 
-const char* signal_description(int signal) {
+const char* signal_name(int signal) {
   switch (signal) {
     case SIGSEGV: return "fatal signal SIGSEGV (invalid memory access)";
     case SIGBUS: return "fatal signal SIGBUS (bus error)";
@@ -42,6 +43,20 @@ const char* signal_description(int signal) {
     case SIGSYS: return "fatal signal SIGSYS (bad system call)";
     default: return "fatal signal";
   }
+}
+
+// The full description of a failure, as the "panic hook" line shows it.
+std::string describe(const std::string& location, const std::string& message) {
+  return "panicked at " + location + ":\n" + message;
+}
+
+// Per signal, written at installation so the handler only reads them.
+std::string g_signal_descriptions[std::size(kFatalSignals)];
+
+const char* signal_description(int signal) {
+  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
+    if (kFatalSignals[i] == signal) return g_signal_descriptions[i].c_str();
+  return "fatal signal";
 }
 
 void sleep_milliseconds(long milliseconds) {
@@ -89,7 +104,7 @@ void report_in_fresh_process(const char* payload, const char* location, const ch
 [[noreturn]] void report_failure(const char* payload, const std::string& location, const std::string& message) {
   std::cout.flush();
   std::fflush(stdout);
-  const std::string description = "panicked at " + location + ":\n" + message;
+  const std::string description = describe(location, message);
   report_and_abort(payload, location.c_str(), description.c_str());
 }
 
@@ -117,6 +132,8 @@ void install_crash_hook() {
     const std::string path = executable->string();
     if (path.size() < sizeof g_executable) std::memcpy(g_executable, path.c_str(), path.size() + 1);
   }
+  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
+    g_signal_descriptions[i] = describe(kUnknownLocation, signal_name(kFatalSignals[i]));
   std::set_terminate(on_terminate);
 
   // A stack overflow leaves no stack for the handler; give the main thread a spare one.

@@ -1,5 +1,7 @@
 #include "app_scheme.hpp"
 
+#include <libsoup/soup.h>
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +24,10 @@ void respond(WebKitURISchemeRequest* request, int status, const char* reason, co
   GObjectOwner<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), length));
   webkit_uri_scheme_response_set_status(response.get(), status, reason);
   webkit_uri_scheme_response_set_content_type(response.get(), mime_type.c_str());
+  // The type is also a header, so the page's own requests see it like a server's answer.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_replace(headers, "Content-Type", mime_type.c_str());
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 

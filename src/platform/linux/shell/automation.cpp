@@ -30,8 +30,9 @@ void serve_automation(WebKitWebContext* context, ShellWindow& window) {
                                       shell);
                    }),
                    &window);
+  // The session waits for the view to be gone before it answers, so the window goes at once.
   g_signal_connect(window.view(), "close", G_CALLBACK(+[](WebKitWebView*, gpointer shell) {
-                     static_cast<ShellWindow*>(shell)->destroy_soon();
+                     static_cast<ShellWindow*>(shell)->destroy_now();
                    }),
                    &window);
 }

@@ -57,6 +57,10 @@ void ShellWindow::destroy_soon() {
   });
 }
 
+void ShellWindow::destroy_now() {
+  if (window_) gtk_widget_destroy(GTK_WIDGET(window_));
+}
+
 void ShellWindow::start_dragging() {
   if (!window_ || !pressed_) return;
   gtk_window_begin_move_drag(window_, static_cast<gint>(pressed_->button), pressed_->root_x, pressed_->root_y,

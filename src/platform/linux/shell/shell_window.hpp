@@ -30,6 +30,7 @@ class ShellWindow {
 
   // Destroys the window on the next main-loop turn (never from inside a web view signal).
   void destroy_soon();
+  void destroy_now();
 
   // Moves the window with the pointer, as long as the button pressed on the page is still down.
   void start_dragging();

@@ -6,6 +6,9 @@
 
 namespace installer::platform {
 
+// What the page is told when the user's locale names no language.
+constexpr const char* kNeutralLanguage = "en-US";
+
 GObjectOwner<WebKitWebContext> create_web_context(bool automation) {
   const auto data_dir = app_data_dir();
   const auto cache_dir = app_cache_dir();
@@ -15,12 +18,11 @@ GObjectOwner<WebKitWebContext> create_web_context(bool automation) {
 
   webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_app_scheme(context.get());
-  // The web view reports the C library's locale only when that locale is installed; take the
-  // user's setting directly so the page's language detection sees it either way.
-  if (auto tag = user_language_tag()) {
-    const char* languages[] = {tag->c_str(), nullptr};
-    webkit_web_context_set_preferred_languages(context.get(), languages);
-  }
+  // The web view reports the C library's locale only when that locale is installed (and "C" for
+  // the neutral one); take the user's setting directly so the page's language detection sees it.
+  const auto language = user_language_tag().value_or(kNeutralLanguage);
+  const char* languages[] = {language.c_str(), nullptr};
+  webkit_web_context_set_preferred_languages(context.get(), languages);
   webkit_web_context_set_automation_allowed(context.get(), automation);
   return context;
 }

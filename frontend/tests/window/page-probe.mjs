@@ -1,0 +1,121 @@
+// Scripts the window tests run inside the installer's page. They speak the page/host protocol of
+// frontend/bridge/webview.ts directly, because the page's own modules are not reachable from a
+// WebDriver script.
+
+/**
+ * Installs window.__probe: calls with ids of its own, and a receiver that takes the probe's answers
+ * and every host event and hands everything else on to the page's own receiver (also one the page
+ * sets later), so the page keeps working while its close handling stays out of the test.
+ */
+function installProbe() {
+  if (window.__probe) return true;
+  const pending = new Map();
+  const events = [];
+  let pageReceive = window.__hostReceive;
+  let counter = 0;
+  const route = (batch) => {
+    const forward = [];
+    for (const item of batch) {
+      if (item.kind === "answer" && pending.has(item.id)) {
+        const call = pending.get(item.id);
+        pending.delete(item.id);
+        if (item.ok) call.resolve(item.value);
+        else call.reject(item.error);
+      } else if (item.kind === "event") {
+        events.push(item.event);
+      } else {
+        forward.push(item);
+      }
+    }
+    if (forward.length && pageReceive) pageReceive(forward);
+  };
+  Object.defineProperty(window, "__hostReceive", {
+    configurable: true,
+    get: () => route,
+    set: (receive) => {
+      pageReceive = receive;
+    },
+  });
+  window.__probe = {
+    events,
+    call(cmd, args = {}) {
+      const id = `probe-${++counter}`;
+      return new Promise((resolve, reject) => {
+        pending.set(id, { resolve, reject });
+        window.webkit.messageHandlers.host.postMessage(JSON.stringify({ id, cmd, args }));
+      });
+    },
+  };
+  return true;
+}
+
+/** One call through the probe: {ok: true, value} or {ok: false, error}. */
+function probeCall(cmd, args, done) {
+  window.__probe.call(cmd, args).then(
+    (value) => done({ ok: true, value }),
+    (error) => done({ ok: false, error: String(error) }),
+  );
+}
+
+/** `count` calls in flight at once; reports how many answered and the first one out of order. */
+function probeFlood(count, done) {
+  const started = performance.now();
+  const answers = [];
+  const calls = [];
+  for (let i = 0; i < count; i++)
+    calls.push(window.__probe.call("path.join", { parts: ["/n", String(i)] }).then((v) => answers.push(v)));
+  Promise.all(calls).then(
+    () => {
+      const firstOutOfOrder = answers.findIndex((v, i) => v !== `/n/${i}`);
+      done({ answered: answers.length, firstOutOfOrder, ms: performance.now() - started });
+    },
+    (error) => done({ error: String(error) }),
+  );
+}
+
+/** Waits up to `ms` for the host event `name` to have reached the probe. */
+function probeAwaitEvent(name, ms, done) {
+  const until = Date.now() + ms;
+  const poll = () => {
+    if (window.__probe.events.includes(name)) done(true);
+    else if (Date.now() > until) done(false);
+    else setTimeout(poll, 20);
+  };
+  poll();
+}
+
+/** Names the start-up script added to the top window: its own names minus a fresh frame's. */
+function injectedGlobals() {
+  const frame = document.createElement("iframe");
+  frame.srcdoc = "";
+  document.body.appendChild(frame);
+  const fresh = new Set(Object.getOwnPropertyNames(frame.contentWindow));
+  // Frames appear as numbered entries of the window; the probe's own frame is not the script's doing.
+  const added = Object.getOwnPropertyNames(window).filter((name) => !fresh.has(name) && !/^\d+$/.test(name));
+  frame.remove();
+  return added.sort();
+}
+
+/** Fetches same-origin paths and reports status and content type of each. */
+function fetchAll(paths, done) {
+  Promise.all(
+    paths.map((path) =>
+      fetch(path).then(
+        (res) => ({ path, status: res.status, type: res.headers.get("content-type") }),
+        (error) => ({ path, error: String(error) }),
+      ),
+    ),
+  ).then(done);
+}
+
+// WebDriver runs a function body; these wrap each helper so that its arguments (and, for the
+// asynchronous ones, the completion callback WebDriver appends) are passed through.
+const body = (fn) => `return (${fn})(...arguments);`;
+export const scripts = {
+  installProbe: body(installProbe),
+  call: body(probeCall),
+  flood: body(probeFlood),
+  awaitEvent: body(probeAwaitEvent),
+  injectedGlobals: body(injectedGlobals),
+  fetchAll: body(fetchAll),
+};

@@ -1,0 +1,238 @@
+// The installer's real window under a virtual display, driven through WebKitWebDriver.
+// Usage: node window-shell.mjs <bundle> <output folder>
+// Needs DISPLAY (run under xvfb-run with a 1280x800 screen), WebKitWebDriver, xwininfo and import.
+// Writes <output folder>/window.png, a capture of the window as the user sees it.
+import { execFileSync } from "node:child_process";
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, chmodSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { isDeepStrictEqual } from "node:util";
+import { setTimeout as sleep } from "node:timers/promises";
+import { scripts } from "./page-probe.mjs";
+import { Session, startDriver } from "./webdriver.mjs";
+
+const [bundle, outDir] = process.argv.slice(2);
+if (!bundle || !outDir) {
+  console.error("usage: node window-shell.mjs <bundle> <output folder>");
+  process.exit(2);
+}
+const executableIn = (b) => join(b, "Contents/MacOS/lumora-melodrift-installer");
+const driverPort = Number(process.env.WINDOW_TEST_DRIVER_PORT ?? 19001);
+const identifier = "app.lumora.melodrift.installer";
+const startUrl = "app://localhost/index.html";
+const screen = { width: 1280, height: 800 }; // the suite's virtual screen
+
+let failures = 0;
+function check(condition, what, detail) {
+  if (condition) {
+    console.log(`ok - ${what}`);
+  } else {
+    failures++;
+    console.log(`not ok - ${what}${detail === undefined ? "" : `: ${JSON.stringify(detail)}`}`);
+  }
+}
+const equal = (actual, expected, what) => check(isDeepStrictEqual(actual, expected), what, { actual, expected });
+
+// ---- the X side: the window as the display server sees it -----------------------------------
+function installerWindows() {
+  const tree = execFileSync("xwininfo", ["-root", "-tree"]).toString();
+  return [...tree.matchAll(/^\s*(0x[0-9a-f]+) "Installer": .*?\s(\d+)x(\d+)\+(-?\d+)\+(-?\d+)/gm)].map((m) => ({
+    id: m[1],
+    width: +m[2],
+    height: +m[3],
+    x: +m[4],
+    y: +m[5],
+  }));
+}
+const mapState = (id) => /Map State: (\w+)/.exec(execFileSync("xwininfo", ["-id", id]).toString())[1];
+function pngSize(file) {
+  const png = readFileSync(file);
+  return { width: png.readUInt32BE(16), height: png.readUInt32BE(20) };
+}
+async function waitFor(predicate, ms = 5000) {
+  for (const until = Date.now() + ms; Date.now() < until; await sleep(50)) if (predicate()) return true;
+  return predicate();
+}
+
+// ---- an isolated user: own data, cache and config folders, German locale, recording opener -----
+const scratch = mkdtempSync(join(tmpdir(), "window-shell-"));
+const home = join(scratch, "home");
+const bin = join(scratch, "bin");
+const opened = join(scratch, "opened.txt");
+mkdirSync(home);
+mkdirSync(bin);
+writeFileSync(join(bin, "xdg-open"), `#!/bin/sh\nprintf '%s\\n' "$*" >> '${opened}'\n`);
+chmodSync(join(bin, "xdg-open"), 0o755);
+const env = {
+  ...process.env,
+  HOME: home,
+  XDG_DATA_HOME: join(home, "data"),
+  XDG_CACHE_HOME: join(home, "cache"),
+  XDG_CONFIG_HOME: join(home, "config"),
+  PATH: `${bin}:${process.env.PATH}`,
+  LANG: "de_DE.UTF-8",
+};
+delete env.LC_ALL;
+delete env.LC_MESSAGES;
+
+async function openWindow(driver, bundlePath) {
+  const session = await Session.start(driver.base, executableIn(bundlePath), ["--automation"]);
+  await session.run(scripts.installProbe);
+  return session;
+}
+const call = (session, cmd, args = {}) => session.runAsync(scripts.call, cmd, args);
+
+async function firstRun(driver) {
+  const session = await openWindow(driver, bundle);
+  equal(await session.currentUrl(), startUrl, "the window shows the embedded page");
+
+  const globals = await session.run(
+    "return [window.os, window.arch, byOs('w', 'm'), byArch('x', 'a'), byOs.name, byArch.name, String(byOs), String(byArch)]",
+  );
+  equal(
+    globals,
+    ["mac", "x64", "m", "x", "byOs", "byArch", "function byOs(win, mac) { return mac; }", "function byArch(x64, arm64) { return x64; }"],
+    "the four platform globals are defined before the page runs",
+  );
+  equal(await session.run("return navigator.language"), "de-DE", "the user's locale is the page's language");
+
+  // Commands and their rejections, through the page's message handler.
+  const answers = {
+    version: await call(session, "app.version"),
+    name: await call(session, "app.name"),
+    identifier: await call(session, "app.identifier"),
+    joined: await call(session, "path.join", { parts: ["/a", "b", "c.txt"] }),
+    rooted: await call(session, "path.join", { parts: ["/a", "/b"] }),
+    cache: await call(session, "path.app_cache_dir"),
+    home: await call(session, "path.home_dir"),
+  };
+  equal(
+    answers,
+    {
+      version: { ok: true, value: "0.1.12" },
+      name: { ok: true, value: "Lumora Melodrift Installer" },
+      identifier: { ok: true, value: identifier },
+      joined: { ok: true, value: "/a/b/c.txt" },
+      rooted: { ok: true, value: "/b" },
+      cache: { ok: true, value: join(env.XDG_CACHE_HOME, identifier) },
+      home: { ok: true, value: home },
+    },
+    "the page calls facilities and gets their answers",
+  );
+  const rejections = [
+    ["no_such_command", {}, "Command no_such_command not found"],
+    ["App.version", {}, "Command App.version not found"],
+    ["clipboard.read_text", {}, "Command clipboard.read_text not allowed by ACL"],
+    ["window.set_size", { width: 10, height: 10 }, "Command window.set_size not allowed by ACL"],
+    [
+      "window.listen_close",
+      {},
+      "invalid args `listening` for command `window.listen_close`: command window.listen_close missing required key listening",
+    ],
+    [
+      "window.listen_close",
+      { listening: "yes" },
+      'invalid args `listening` for command `window.listen_close`: invalid type: string "yes", expected a boolean',
+    ],
+  ];
+  for (const [cmd, args, text] of rejections) equal(await call(session, cmd, args), { ok: false, error: text }, `${cmd} ${JSON.stringify(args)} is refused`);
+
+  // Web links go to the desktop's opener; nothing else does.
+  equal(await call(session, "opener.open_url", { url: "https://example.com/eula/?x=1" }), { ok: true, value: null }, "a web link is opened");
+  for (const url of ["file:///etc/passwd", "ftp://example.com/x", "javascript:alert(1)"])
+    check(!(await call(session, "opener.open_url", { url })).ok, `${url} is not opened`);
+  await waitFor(() => existsSync(opened));
+  equal(readFileSync(opened, "utf8"), "https://example.com/eula/?x=1\n", "the opener received exactly the web link");
+
+  // Ordering and batching under a flood of answers.
+  const flood = await session.runAsync(scripts.flood, 100000);
+  check(flood.answered === 100000 && flood.firstOutOfOrder === -1, "100,000 answers arrive, in order", flood);
+  console.log(`# 100,000 calls answered in ${Math.round(flood.ms)} ms (${Math.round(100000 / (flood.ms / 1000))}/s)`);
+
+  // The window: size, place, and what it shows.
+  const [win] = installerWindows();
+  equal(
+    win && { width: win.width, height: win.height, x: win.x, y: win.y },
+    { width: 600, height: 400, x: (screen.width - 600) / 2, y: (screen.height - 400) / 2 },
+    "the window is 600 x 400 and centred",
+  );
+  await sleep(500); // let the page settle before the picture
+  const shot = join(outDir, "window.png");
+  execFileSync("import", ["-window", win.id, shot]);
+  equal(pngSize(shot), { width: 600, height: 400 }, "the capture of the window is 600 x 400");
+
+  // Navigation away from the page's origin is refused; so is a second window.
+  await session.run("location.href = 'http://127.0.0.1:19002/elsewhere'; window.open('https://example.com/'); return null");
+  await sleep(1000);
+  equal(await session.currentUrl(), startUrl, "navigation to another origin is refused");
+  equal(installerWindows().length, 1, "no second window is opened");
+
+  // Hide and show.
+  await call(session, "window.hide");
+  check(await waitFor(() => mapState(win.id) === "IsUnMapped"), "window.hide hides the window");
+  await call(session, "window.show");
+  check(await waitFor(() => mapState(win.id) === "IsViewable"), "window.show shows it again");
+
+  // A close request while the page listens is the page's to decide; refusing keeps the window.
+  await session.run("localStorage.setItem('window-shell-probe', 'kept'); return null");
+  equal(await call(session, "window.listen_close", { listening: true }), { ok: true, value: null }, "the page listens for close requests");
+  await call(session, "window.request_close");
+  check(await session.runAsync(scripts.awaitEvent, "close-requested", 5000), "the close request reaches the page");
+  await sleep(500);
+  check(installerWindows().length === 1 && (await call(session, "app.name")).ok, "a refused close keeps the window");
+
+  // Nobody listening: the request closes the window and the process ends.
+  await call(session, "window.listen_close", { listening: false });
+  await session.run("window.__probe.call('window.request_close'); return null"); // its answer may never come
+  check(await waitFor(() => installerWindows().length === 0), "with nobody listening the close request closes the window");
+  await session.end();
+}
+
+async function secondRun(driver) {
+  // Another copy of the bundle at another place (as the relaunched copy is) shares local storage.
+  const copy = join(scratch, "relaunched", "Lumora Melodrift Installer.app");
+  cpSync(bundle, copy, { recursive: true });
+  const session = await openWindow(driver, copy);
+  equal(await session.run("return localStorage.getItem('window-shell-probe')"), "kept", "another copy of the installer sees the stored values");
+  check(existsSync(join(env.XDG_DATA_HOME, identifier, "localstorage")), "local storage lives in the data folder keyed by the identifier");
+
+  const served = await session.runAsync(scripts.fetchAll, ["/", "/index.html?x=1", "/no-such-file.js", "/../../etc/passwd", "/%2e%2e/etc/passwd"]);
+  equal(
+    served.map(({ path, status, type }) => [path, status, status === 200 ? type : null]),
+    [
+      ["/", 200, "text/html"],
+      ["/index.html?x=1", 200, "text/html"],
+      ["/no-such-file.js", 404, null],
+      ["/../../etc/passwd", 404, null],
+      ["/%2e%2e/etc/passwd", 404, null],
+    ],
+    "the page's origin serves the embedded files and nothing else",
+  );
+
+  // A document without page scripts shows exactly what the start-up script defines.
+  await session.navigate("app://localhost/not-embedded");
+  equal(await session.run(scripts.injectedGlobals), ["arch", "byArch", "byOs", "os"], "the start-up script defines the four globals and nothing else");
+  await session.end();
+  check(await waitFor(() => installerWindows().length === 0), "ending the session closes the window");
+}
+
+mkdirSync(outDir, { recursive: true });
+let driver;
+const stop = () => driver?.child.kill();
+process.on("SIGTERM", () => {
+  stop();
+  process.exit(143);
+});
+try {
+  driver = await startDriver(driverPort, env);
+  await firstRun(driver);
+  await secondRun(driver);
+} catch (error) {
+  failures++;
+  console.log(`not ok - ${error.stack ?? error}`);
+} finally {
+  stop();
+  rmSync(scratch, { recursive: true, force: true });
+}
+console.log(failures ? `# ${failures} failed` : "# all passed");
+process.exit(failures ? 1 : 0);

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Proxy discovery, download and the page's HTTP facility against real servers on loopback: nginx for
+# plain files, tinyproxy (HTTP) and microsocks (SOCKS5) as proxies, the scripted fault server for
+# TLS failures. Drives the command-line harness, which runs the window's command table.
+# Ports 19200–19209.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${INSTALLER_BUILD_DIR:-$root/build/loopback}
+invoke_bin="$build/tools/invoke"
+[ -x "$invoke_bin" ] || { echo "30-network: $invoke_bin is missing (build first)" >&2; exit 1; }
+
+servers_dir=$(mktemp -d)
+chmod 755 "$servers_dir"  # nginx workers run as an unprivileged user
+source "$root/tests/support/network-servers.sh"
+trap 'stop_network_servers; rm -rf "$servers_dir"' EXIT
+
+nginx_port=19201 fault_port=19202 tinyproxy_port=19203 socks_port=19204 dead_port=19205
+site="$servers_dir/site" out="$servers_dir/out"
+mkdir -p "$site" "$out"
+head -c 1048576 /dev/urandom >"$site/file-1m"
+start_nginx $nginx_port "$site"
+start_fault_server $fault_port
+start_tinyproxy $tinyproxy_port
+start_microsocks $socks_port
+
+# The machine's own proxy settings must not leak in; the desktop settings come from a keyfile here.
+unset HTTP_PROXY http_proxy HTTPS_PROXY https_proxy ALL_PROXY all_proxy NO_PROXY no_proxy REQUEST_METHOD
+export GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME="$servers_dir/config"
+
+file_url="http://127.0.0.1:$nginx_port/file-1m"
+dead_proxy="http://127.0.0.1:$dead_port"
+send_failure="error sending request for url ($file_url)"
+failures=0
+
+# check NAME EXPECTED ACTUAL: EXPECTED ending in "*" matches as a prefix.
+check() {
+  local name=$1 expected=$2 actual=$3
+  if [[ $expected == *"*" && $actual == "${expected%\*}"* ]] || [[ $actual == "$expected" ]]; then
+    echo "ok   $name"
+  else
+    echo "FAIL $name"; echo "     expected: $expected"; echo "     actual:   $actual"
+    failures=$((failures + 1))
+  fi
+}
+
+# download URL FILE [EXTRA-MEMBERS] → the answer line; the file must then match the site's copy.
+download() {
+  local url=$1 file=$2 extra=${3:+,$3}
+  "$invoke_bin" download "{\"url\":\"$url\",\"filePath\":\"$file\",\"headers\":{}$extra,\"onProgress\":{\"__channel__\":1}}" \
+    >"$out/messages" || true
+  tail -n 1 "$out/messages"
+}
+
+same_file() { cmp -s "$site/file-1m" "$1" && echo same || echo different; }
+
+answer=$(download "$file_url" "$out/direct")
+check "direct download" '{"ok":null}' "$answer"
+check "direct download: file" same "$(same_file "$out/direct")"
+check "direct download: progress adds up" 1048576 "$(python3 -c '
+import json, sys
+lines = [json.loads(l) for l in open(sys.argv[1])][:-1]
+print(sum(l["message"]["progress"] for l in lines) if all(l["message"]["total"] == 1048576 for l in lines) else -1)' "$out/messages")"
+
+answer=$(HTTP_PROXY="http://127.0.0.1:$tinyproxy_port" download "$file_url" "$out/via-http-proxy")
+check "HTTP_PROXY used" '{"ok":null}' "$answer"
+check "HTTP_PROXY used: file" same "$(same_file "$out/via-http-proxy")"
+check "HTTP_PROXY used: tinyproxy saw it" 1 "$(grep -c "GET $file_url" "$servers_dir/tinyproxy-$tinyproxy_port.log")"
+
+answer=$(http_proxy="127.0.0.1:$tinyproxy_port" HTTP_PROXY="" download "$file_url" "$out/lower")
+check "lower-case http_proxy without a scheme" '{"ok":null}' "$answer"
+check "lower-case http_proxy: tinyproxy saw it" 2 "$(grep -c "GET $file_url" "$servers_dir/tinyproxy-$tinyproxy_port.log")"
+
+answer=$(ALL_PROXY="socks5://127.0.0.1:$socks_port" download "$file_url" "$out/via-socks")
+check "ALL_PROXY (SOCKS5) used" '{"ok":null}' "$answer"
+check "ALL_PROXY used: file" same "$(same_file "$out/via-socks")"
+check "ALL_PROXY used: microsocks saw it" 1 "$(grep -c "connected to 127.0.0.1:$nginx_port" "$servers_dir/microsocks-$socks_port.log")"
+
+check "dead proxy: send failure" "{\"error\":\"$send_failure\"}" "$(HTTP_PROXY=$dead_proxy download "$file_url" "$out/x")"
+check "dead SOCKS proxy: send failure" "{\"error\":\"$send_failure\"}" \
+  "$(ALL_PROXY=socks5h://127.0.0.1:$dead_port download "$file_url" "$out/x")"
+check "noProxy true bypasses" '{"ok":null}' "$(HTTP_PROXY=$dead_proxy download "$file_url" "$out/bypass" '"noProxy":true')"
+check "noProxy false keeps the proxy" "{\"error\":\"$send_failure\"}" \
+  "$(HTTP_PROXY=$dead_proxy download "$file_url" "$out/x" '"noProxy":false')"
+for no_proxy in 127.0.0.1 "127.0.0.1:$nginx_port" 127.0.0.0/8 "*" "other.test, 127.0.0.1"; do
+  check "NO_PROXY=$no_proxy excludes" '{"ok":null}' \
+    "$(HTTP_PROXY=$dead_proxy NO_PROXY=$no_proxy download "$file_url" "$out/excluded")"
+done
+check "NO_PROXY with another port does not exclude" "{\"error\":\"$send_failure\"}" \
+  "$(HTTP_PROXY=$dead_proxy NO_PROXY=127.0.0.1:1 download "$file_url" "$out/x")"
+check "REQUEST_METHOD: download goes direct" '{"ok":null}' \
+  "$(REQUEST_METHOD=GET HTTP_PROXY=$dead_proxy download "$file_url" "$out/cgi")"
+check "REQUEST_METHOD: no system proxy" '{"ok":null}' \
+  "$(REQUEST_METHOD=GET HTTP_PROXY=$dead_proxy "$invoke_bin" get_system_proxy)"
+check "get_system_proxy from HTTP_PROXY" '{"ok":"socks5://127.0.0.1:1080/"}' \
+  "$(HTTP_PROXY=socks5://127.0.0.1:1080 "$invoke_bin" get_system_proxy)"
+check "get_system_proxy: NO_PROXY=localhost" '{"ok":null}' \
+  "$(HTTP_PROXY=$dead_proxy NO_PROXY=localhost "$invoke_bin" get_system_proxy)"
+
+# The desktop's proxy settings, used when the environment names none.
+gsettings set org.gnome.system.proxy.http host 127.0.0.1
+gsettings set org.gnome.system.proxy.http port $dead_port
+check "desktop proxy off" '{"ok":null}' "$("$invoke_bin" get_system_proxy)"
+gsettings set org.gnome.system.proxy mode manual
+check "desktop proxy on" "{\"ok\":\"$dead_proxy/\"}" "$("$invoke_bin" get_system_proxy)"
+check "desktop proxy used by download" "{\"error\":\"$send_failure\"}" "$(download "$file_url" "$out/x")"
+check "environment wins over the desktop" '{"ok":null}' \
+  "$(HTTP_PROXY="http://127.0.0.1:$tinyproxy_port" download "$file_url" "$out/env-wins")"
+gsettings set org.gnome.system.proxy mode none
+
+# Failures of the server and of the file.
+answer=$(download "http://127.0.0.1:$nginx_port/missing" "$out/x")
+check "404 from nginx" '{"error":"request failed with status code 404: <html>*' "$answer"
+check "404 leaves no file" absent "$([ -e "$out/x" ] && echo present || echo absent)"
+check "missing folder" '{"error":"No such file or directory (os error 2)"}' "$(download "$file_url" "$out/no/such/file")"
+check "full disk" '{"error":"No space left on device (os error 28)"}' "$(download "$file_url" /dev/full)"
+check "TLS failure is a send failure" "{\"error\":\"error sending request for url (https://127.0.0.1:$fault_port/bytes/10)\"}" \
+  "$(download "https://127.0.0.1:$fault_port/bytes/10" "$out/x")"
+check "unreachable server" '{"error":"error sending request for url (http://127.0.0.1:1/)"}' \
+  "$(download "http://127.0.0.1:1" "$out/x")"
+
+# The page's HTTP facility.
+fetch() {
+  local url=$1 proxy=${2:-null}
+  "$invoke_bin" http.fetch "{\"requestId\":\"t\",\"url\":\"$url\",\"method\":\"GET\",\"headers\":[],\"body\":null,\"proxy\":$proxy}" |
+    python3 -c 'import json, sys; a = json.load(sys.stdin); print(a["ok"]["status"] if "ok" in a else a["error"])'
+}
+check "fetch direct" 200 "$(fetch "$file_url")"
+check "fetch 404 is an answer" 404 "$(fetch "http://127.0.0.1:$nginx_port/missing")"
+check "fetch through the proxy option" 200 "$(fetch "$file_url" "{\"all\":{\"url\":\"http://127.0.0.1:$tinyproxy_port\"}}")"
+check "fetch: proxy option replaces HTTP_PROXY" 200 \
+  "$(HTTP_PROXY=$dead_proxy fetch "$file_url" "{\"all\":{\"url\":\"socks5://127.0.0.1:$socks_port\"}}")"
+check "fetch: system proxy when no option" "$send_failure" "$(HTTP_PROXY=$dead_proxy fetch "$file_url")"
+check "fetch: the page's direct retry" 200 \
+  "$(HTTP_PROXY=$dead_proxy fetch "$file_url" "{\"all\":{\"url\":\"http://127.0.0.1:8080\",\"noProxy\":\"127.0.0.1:$nginx_port\"}}")"
+check "fetch: dead proxy option" "$send_failure" "$(fetch "$file_url" "{\"all\":{\"url\":\"$dead_proxy\"}}")"
+
+if ((failures)); then
+  echo "30-network: $failures check(s) failed"
+  exit 1
+fi
+echo "30-network: all checks passed"

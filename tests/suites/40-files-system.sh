@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# Files and system services through real parts:
+# - install_mac through the command table in a copy of the bundle, with its bundled 7-Zip, falling
+#   back to the user's folder because "/" is read-only in a private mount namespace;
+# - get_system_info and machine_uid through the bundle's layers;
+# - the crash report: a host stand-in (crash_probe, placed in a bundle copy) and the real host fail in
+#   each way the hook covers; a local feedback server on the loopback build's port checks what arrives,
+#   and a server that never answers checks the 3-second bound.
+# Env: INSTALLER_BUILD_DIR and INSTALLER_BUNDLE (set by scripts/test).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${INSTALLER_BUILD_DIR:-$root/build/loopback}
+bundle=${INSTALLER_BUNDLE:-$build/bundle/Lumora Melodrift Installer.app}
+support="$root/tests/files-system"
+feedback_port=18083  # the loopback build's feedback server
+for needed in "$build/tools/invoke" "$build/tests/crash_probe" "$bundle/Contents/MacOS/7z"; do
+  [ -x "$needed" ] || { echo "40-files-system: $needed is missing; build first" >&2; exit 1; }
+done
+
+work=$(mktemp -d /tmp/files-system-XXXXXX)
+server_pid=""
+runner=""
+stop_server() {
+  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
+  server_pid=""
+}
+cleanup() {
+  stop_server
+  if [ -n "$runner" ]; then kill "$runner" 2>/dev/null || true; wait "$runner" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+pass() { echo "  ok   $1"; }
+fail() { echo "  FAIL $1" >&2; failures=$((failures + 1)); }
+
+# A copy of the bundle with the harness and the probe beside the executable, so both find the
+# bundle's 7z and layers the way the host does.
+app="$work/Lumora Melodrift Installer.app"
+cp -a "$bundle" "$app"
+cp "$build/tools/invoke" "$build/tests/crash_probe" "$app/Contents/MacOS/"
+invoke="$app/Contents/MacOS/invoke"
+probe="$app/Contents/MacOS/crash_probe"
+host="$app/Contents/MacOS/lumora-melodrift-installer"
+
+machine_id=$(tr -d ' \n' </etc/machine-id 2>/dev/null || true)
+if [[ $machine_id =~ ^[0-9a-fA-F]{32}$ ]]; then
+  machine_id=${machine_id,,}
+  expected_uid="${machine_id:0:8}-${machine_id:8:4}-${machine_id:12:4}-${machine_id:16:4}-${machine_id:20:12}"
+else
+  expected_uid="0000-0000-0000-0000"
+fi
+
+echo "-- install_mac with the bundled 7-Zip"
+tree="$work/source/Lumora Melodrift.app/Contents"
+mkdir -p "$tree/Frameworks/Core.framework/Versions/A" "$tree/MacOS"
+echo "core" >"$tree/Frameworks/Core.framework/Versions/A/Core"
+ln -s A "$tree/Frameworks/Core.framework/Versions/Current"
+ln -s Versions/Current/Core "$tree/Frameworks/Core.framework/Core"
+printf '#!/bin/sh\n' >"$tree/MacOS/melodrift" && chmod 755 "$tree/MacOS/melodrift"
+(cd "$work/source" && zip -qry "$work/app.zip" "Lumora Melodrift.app")
+mkdir -p "$work/home"
+# "/" read-only (this mount only, in this namespace), so /Applications cannot be made; the home
+# folder gets a writable tmpfs of its own.
+unshare --mount bash -c '
+  set -euo pipefail
+  mount -o remount,bind,ro /
+  mount -t tmpfs tmpfs "$1"
+  HOME="$1" "$2" install_mac "{\"zipPath\": \"$3\"}" 2>&1 || true
+  core="$1/Applications/Lumora Melodrift.app/Contents/Frameworks/Core.framework/Core"
+  if [ -L "$core" ]; then echo "link $(readlink "$core") $(cat "$core")"; fi
+' _ "$work/home" "$invoke" "$work/app.zip" >"$work/install.out"
+grep -qF 'args ["-snld20", "x", "-y", "'"$work"'/app.zip", "-o/Applications"]' "$work/install.out" &&
+  grep -qF '{"ok":"'"$work"'/home/Applications/Lumora Melodrift.app"}' "$work/install.out" &&
+  grep -qx 'link Versions/Current/Core core' "$work/install.out" &&
+  pass "read-only /Applications: unpacked into the user's folder, framework links kept" ||
+  { fail "install_mac fallback"; cat "$work/install.out" >&2; }
+
+echo "-- system information through the bundle's layers"
+"$invoke" get_system_info >"$work/info.out"
+python3 - "$work/info.out" <<'PY' && pass "get_system_info record" || fail "get_system_info record"
+import json, sys
+record = json.loads(open(sys.argv[1]).read().splitlines()[-1])["ok"]
+assert list(record) == ["hostname", "kernel_version", "os_version", "name", "total_memory", "used_memory",
+                        "total_swap", "used_swap", "cpus", "cpu_count", "disks", "networks"], list(record)
+assert record["cpu_count"] == len(record["cpus"]) > 0
+assert any(d["mount_point"] == "/" for d in record["disks"]), record["disks"]
+assert isinstance(record["name"], str) and record["name"]
+PY
+[ "$("$invoke" machine_uid)" = "{\"ok\":\"$expected_uid\"}" ] && pass "machine_uid is /etc/machine-id as a UUID" ||
+  [ "$expected_uid" = "0000-0000-0000-0000" ] || fail "machine_uid"
+
+echo "-- crash reports"
+start_server() {  # mode, output folder
+  mkdir -p "$2"
+  python3 "$support/feedback_recorder.py" "$feedback_port" "$2" "$1" &
+  server_pid=$!
+  for _ in $(seq 100); do [ -e "$2/ready" ] && return 0; sleep 0.05; done
+  echo "feedback server did not start on $feedback_port" >&2
+  return 1
+}
+if (exec 3<>"/dev/tcp/127.0.0.1/$feedback_port") 2>/dev/null; then
+  echo "40-files-system: port $feedback_port is taken" >&2
+  exit 1
+fi
+
+# crash_case NAME PAYLOAD LOCATION HOOK-TEXT [PROGRAM] MODE: runs the probe (or PROGRAM) in MODE,
+# which must abort after sending one report.
+reports="$work/reports"
+start_server answer "$reports"
+crash_case() {
+  local name=$1 payload=$2 location=$3 hook_text=$4 program=$5 mode=$6 uid=${7:-$expected_uid} status=0
+  rm -f "$reports"/*.json "$reports"/*.meta
+  { "$program" "$mode" >"$work/$name.out" 2>&1; } 2>/dev/null || status=$?  # no "Aborted" notice
+  [ "$status" -eq 134 ] || { fail "$name: exit status $status, expected an abort (134)"; return; }
+  local count
+  count=$(find "$reports" -name '*.json' | wc -l)
+  [ "$count" -eq 1 ] || { fail "$name: $count reports"; return; }
+  local report
+  report=$(find "$reports" -name '*.json')
+  printf '/feedback/software\napplication/json\n' | cmp -s - "${report%.json}.meta" || { fail "$name: endpoint"; return; }
+  if [ "$location" = "printed" ]; then location=$(sed -n 's/^location //p' "$work/$name.out"); fi
+  grep -qF "panic hook \"$hook_text" "$work/$name.out" || { fail "$name: no panic hook line"; cat "$work/$name.out" >&2; return; }
+  python3 "$support/check_crash_report.py" "$report" "$payload" "$location" "$uid" >/dev/null &&
+    pass "$name" || fail "$name: report content"
+}
+crash_case "fixed message" boom printed "panicked at " "$probe" panic
+grep -qF 'boom"' "$work/fixed message.out" || fail "fixed message: the hook line ends with the message"
+crash_case "escaped exception" "unknown panic" "unknown:0:0" \
+  'panicked at unknown:0:0:\nuncaught exception: formatted at run time by process ' "$probe" exception
+crash_case "fatal signal" "unknown panic" "unknown:0:0" 'panicked at unknown:0:0:\nfatal signal SIGSEGV' "$probe" signal
+
+# Without a machine identity the placeholder is sent.
+cp "$app/Contents/Resources/bin/ioreg" "$work/ioreg.real"
+printf '#!/bin/sh\nexit 0\n' >"$app/Contents/Resources/bin/ioreg"
+crash_case "placeholder machine id" boom printed "panicked at " "$probe" panic "0000-0000-0000-0000"
+cp "$work/ioreg.real" "$app/Contents/Resources/bin/ioreg"
+
+# The real host: a fatal signal while its window is up.
+if command -v xvfb-run >/dev/null; then
+  rm -f "$reports"/*.json "$reports"/*.meta
+  mkdir -p "$work/host-home"
+  HOME="$work/host-home" XDG_RUNTIME_DIR="$work/host-home" NO_AT_BRIDGE=1 timeout 60 \
+    xvfb-run -a sh -c '"$0" & echo $! >"$1"; wait' "$host" "$work/host.pid" >"$work/host.out" 2>&1 &
+  runner=$!
+  for _ in $(seq 100); do [ -s "$work/host.pid" ] && break; sleep 0.1; done
+  sleep 3  # the window is up and the hook installed
+  kill -SEGV "$(cat "$work/host.pid")" 2>/dev/null || true
+  wait "$runner" 2>/dev/null || true
+  runner=""
+  report=$(find "$reports" -name '*.json')
+  if [ -n "$report" ] && grep -qF 'panic hook "panicked at unknown:0:0:\nfatal signal SIGSEGV' "$work/host.out" &&
+    python3 "$support/check_crash_report.py" "$report" "unknown panic" "unknown:0:0" "$expected_uid" >/dev/null; then
+    pass "real host: fatal signal reported"
+  else
+    fail "real host: fatal signal reported"
+    cat "$work/host.out" >&2
+  fi
+fi
+stop_server
+
+# A server that accepts and never answers: the report gives up after 3 seconds and the process aborts.
+start_server silent "$work/silent"
+started=$(date +%s%N)
+status=0
+{ "$probe" panic >/dev/null 2>&1; } 2>/dev/null || status=$?
+elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+stop_server
+if [ "$status" -eq 134 ] && [ -e "$work/silent/0.accepted" ] && [ "$elapsed_ms" -ge 2900 ] && [ "$elapsed_ms" -lt 8000 ]; then
+  pass "silent server: aborted after ${elapsed_ms} ms"
+else
+  fail "silent server: status $status after ${elapsed_ms} ms"
+fi
+
+[ "$failures" -eq 0 ] || { echo "40-files-system: $failures failed" >&2; exit 1; }
+echo "40-files-system: all passed"

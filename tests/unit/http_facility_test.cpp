@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <future>
+#include <map>
+
+#include "bridge/dispatcher.hpp"
+#include "core/utf8.hpp"
+#include "facilities/http/http_facility.hpp"
+#include "identity.hpp"
+#include "net/body_text.hpp"
+#include "scripted_server.hpp"
+
+using namespace installer;
+
+namespace {
+
+class HttpFacility : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    for (const char* name : {"HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy"})
+      unsetenv(name);
+    server_ = new ScriptedServer();
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+
+  HttpFacility() { add_http_facility(table_); }
+
+  std::future<Result<Json>> start(const std::string& name, const Json& args) {
+    auto done = std::make_shared<std::promise<Result<Json>>>();
+    auto future = done->get_future();
+    dispatcher_.dispatch(name, args, [](ChannelId, Json) {}, [done](Result<Json> r) { done->set_value(std::move(r)); });
+    return future;
+  }
+
+  Result<Json> fetch(const std::string& url, const std::string& method = "GET", Json headers = Json::array(),
+                     Json body = nullptr, Json proxy = nullptr, const std::string& id = "r1") {
+    return start("http.fetch", {{"requestId", id}, {"url", url}, {"method", method}, {"headers", headers},
+                                {"body", body}, {"proxy", proxy}})
+        .get();
+  }
+
+  // The request as the echo route saw it: method, header map and body.
+  struct Seen {
+    std::string method;
+    std::map<std::string, std::string> headers;
+    std::string body;
+  };
+  Seen echo(const std::string& method, Json headers, Json body, const std::string& path = "/echo") {
+    auto answer = fetch(server_->url(path), method, std::move(headers), std::move(body));
+    EXPECT_TRUE(answer.ok()) << (answer.ok() ? "" : answer.error().text);
+    if (!answer.ok()) return {};
+    const auto seen = Json::parse(answer.value()["body"].get<std::string>());
+    Seen out{seen["method"], {}, seen["body"]};
+    for (const auto& h : seen["headers"]) out.headers[h[0]] = h[1];
+    return out;
+  }
+
+  static ScriptedServer* server_;
+  CommandTable table_;
+  TaskRuntime runtime_{2};
+  Dispatcher dispatcher_{table_, runtime_};
+};
+
+ScriptedServer* HttpFacility::server_ = nullptr;
+
+}  // namespace
+
+TEST_F(HttpFacility, AddsTheHeadersABrowserWould) {
+  const std::string agent = std::string(identity::kProductName) + "/" + identity::kVersion;
+  struct Case {
+    std::string method;
+    Json headers;
+    Json body;
+    std::map<std::string, std::string> expected;  // "" = must be absent
+  };
+  const Case cases[] = {
+      {"POST", Json::array(), "hi", {{"Content-Type", "text/plain;charset=UTF-8"}, {"User-Agent", agent}}},
+      {"POST", Json::array({{"content-type", "application/json"}}), "{}", {{"Content-Type", ""}, {"content-type", "application/json"}}},
+      {"GET", Json::array({{"User-Agent", "Mine/1"}}), nullptr, {{"User-Agent", "Mine/1"}, {"Content-Type", ""}}},
+      {"GET", Json::array({{"Range", "bytes=0-9"}}), nullptr, {{"Accept-Encoding", "identity"}}},
+      {"POST", Json::array(), nullptr, {{"Content-Length", "0"}, {"Content-Type", ""}}},
+      {"PUT", Json::array(), nullptr, {{"Content-Length", "0"}}},
+      {"DELETE", Json::array(), nullptr, {{"Content-Length", ""}}},
+      {"OPTIONS", Json::array(), nullptr, {{"User-Agent", agent}}},
+  };
+  for (const auto& c : cases) {
+    auto seen = echo(c.method, c.headers, c.body);
+    EXPECT_EQ(seen.method, c.method);
+    for (const auto& [name, value] : c.expected) {
+      if (value.empty())
+        EXPECT_EQ(seen.headers.count(name), 0u) << c.method << " " << name;
+      else
+        EXPECT_EQ(seen.headers[name], value) << c.method << " " << name;
+    }
+  }
+}
+
+TEST_F(HttpFacility, AnswersStatusReasonFinalUrlHeadersAndBody) {
+  auto missing = fetch(server_->url("/notfound"));
+  ASSERT_TRUE(missing.ok()) << "an error status is an answer, not a failure";
+  EXPECT_EQ(missing.value()["status"], 404);
+  EXPECT_EQ(missing.value()["statusText"], "Not Found");
+  EXPECT_EQ(missing.value()["body"], "not found");
+  bool has_type = false;
+  for (const auto& h : missing.value()["headers"]) has_type |= h[0] == "Content-Type" && h[1] == "text/plain";
+  EXPECT_TRUE(has_type);
+
+  auto redirected = fetch(server_->url("/redirect/2"));
+  ASSERT_TRUE(redirected.ok());
+  EXPECT_EQ(redirected.value()["url"], server_->url("/bytes/100"));
+  EXPECT_EQ(redirected.value()["statusText"], "OK");
+
+  auto empty = fetch(server_->url("/status/205"));
+  ASSERT_TRUE(empty.ok());
+  EXPECT_EQ(empty.value()["statusText"], "Reset Content");
+  EXPECT_EQ(empty.value()["body"], "") << "null-body status";
+
+  auto latin = fetch(server_->url("/latin1"));
+  ASSERT_TRUE(latin.ok());
+  EXPECT_EQ(latin.value()["body"], "caf\xC3\xA9");
+}
+
+TEST_F(HttpFacility, RedirectsFollowTheBrowserRules) {
+  struct Case {
+    int code;
+    std::string method;  // after the redirect
+    std::string body;
+  };
+  for (const auto& c : {Case{303, "GET", ""}, Case{302, "GET", ""}, Case{307, "POST", "data"}, Case{308, "POST", "data"}}) {
+    auto seen = echo("POST", Json::array({{"Authorization", "Bearer x"}}), "data",
+                     "/redirect-to?code=" + std::to_string(c.code) + "&to=/echo");
+    EXPECT_EQ(seen.method, c.method) << c.code;
+    EXPECT_EQ(seen.body, c.body) << c.code;
+    EXPECT_EQ(seen.headers.count("Content-Type"), c.body.empty() ? 0u : 1u) << c.code;
+    EXPECT_EQ(seen.headers["Authorization"], "Bearer x") << "same origin keeps credentials";
+  }
+}
+
+TEST_F(HttpFacility, OnlyHttpAndHttpsUrlsAreSent) {
+  for (const char* url : {"ftp://127.0.0.1/x", "file:///etc/passwd", "javascript:alert(1)", "no scheme"}) {
+    auto answer = fetch(url);
+    ASSERT_FALSE(answer.ok()) << url;
+    EXPECT_EQ(answer.error().text, std::string("url not allowed: only http and https URLs may be requested (") + url + ")");
+  }
+  auto smuggled = fetch(server_->url("/echo"), "GET", Json::array({{"X-A", "1\r\nX-B: 2"}}));
+  ASSERT_FALSE(smuggled.ok());
+  EXPECT_EQ(smuggled.error().text, "builder error for url (" + server_->url("/echo") + ")");
+}
+
+TEST_F(HttpFacility, ProxyOptionReplacesTheSystemAndItsExclusionsGoDirect) {
+  const std::string authority = "127.0.0.1:" + std::to_string(server_->port());
+  const auto url = server_->url("/bytes/10");
+  struct Case {
+    std::string no_proxy;
+    bool reaches_server;
+  };
+  for (const auto& c : {Case{authority, true}, Case{"127.0.0.1", true}, Case{"127.0.0.1:1", false}, Case{"", false}}) {
+    // The proxy is a closed port: only an excluded host gets through.
+    auto answer = fetch(url, "GET", Json::array(), nullptr, {{"all", {{"url", "http://127.0.0.1:1"}, {"noProxy", c.no_proxy}}}});
+    if (c.reaches_server) {
+      ASSERT_TRUE(answer.ok()) << c.no_proxy << ": " << answer.error().text;
+      EXPECT_EQ(answer.value()["status"], 200);
+    } else {
+      ASSERT_FALSE(answer.ok()) << c.no_proxy;
+      EXPECT_EQ(answer.error().text, "error sending request for url (" + url + ")");
+    }
+  }
+}
+
+TEST_F(HttpFacility, CancelStopsARequestInFlightOrAboutToStart) {
+  const auto url = server_->url("/trickle/100/10/100");  // ten seconds
+  auto slow = start("http.fetch", {{"requestId", "slow"}, {"url", url}, {"method", "GET"}, {"headers", Json::array()},
+                                   {"body", nullptr}, {"proxy", nullptr}});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(start("http.cancel", {{"requestId", "slow"}}).get().ok());
+  ASSERT_EQ(slow.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  auto answer = slow.get();
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error().text, "request cancelled for url (" + url + ")");
+
+  ASSERT_TRUE(start("http.cancel", {{"requestId", "early"}}).get().ok());
+  auto early = fetch(url, "GET", Json::array(), nullptr, nullptr, "early");
+  ASSERT_FALSE(early.ok());
+  EXPECT_EQ(early.error().text, "request cancelled for url (" + url + ")");
+}
+
+TEST(BodyText, DecodesByCharsetAndReplacesBrokenSequences) {
+  struct Case {
+    std::string bytes;
+    std::string type;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"caf\xC3\xA9", "", "caf\xC3\xA9"},
+      {"caf\xE9", "text/plain; charset=ISO-8859-1", "caf\xC3\xA9"},
+      {"caf\xE9", "text/plain", "caf\xEF\xBF\xBD"},
+      {"a\xF0\x9F\x98" "b", "text/plain;charset=utf-8", "a\xEF\xBF\xBD" "b"},
+      {"\xED\xA0\x80", "", "\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) {
+    const auto text = net::body_text(c.bytes, c.type);
+    EXPECT_EQ(text, c.text);
+    EXPECT_TRUE(is_valid_utf8(text));
+  }
+}
