@@ -130,6 +130,29 @@ first_line() {  # exe bundle
   printf '"%s", "%s", %s' "$1" "$2" "$volume"
 }
 
+# ---- the open layer: starts a bundle's program detached, with the variables ---------------------
+layer_app="$scratch/layer/Probe.app"
+mkdir -p "$layer_app/Contents/MacOS"
+printf '<plist><dict>\n  <key>CFBundleExecutable</key>\n  <string>probe</string>\n</dict></plist>\n' \
+  >"$layer_app/Contents/Info.plist"
+cat >"$layer_app/Contents/MacOS/probe" <<PROBE
+#!/bin/sh
+{ echo "START_LANG=\$START_LANG"; pwd; sed 's/^.*) //' /proc/\$\$/stat | cut -d' ' -f4; } >"$scratch/layer/probe.tmp"
+mv "$scratch/layer/probe.tmp" "$scratch/layer/probe.out"
+PROBE
+chmod 755 "$layer_app/Contents/MacOS/probe"
+"$bundle/Contents/Resources/bin/open" -n "$layer_app" --env START_LANG=ja || fail "the open layer failed"
+for _ in $(seq 50); do [ -e "$scratch/layer/probe.out" ] && break; sleep 0.1; done
+probe=$(cat "$scratch/layer/probe.out" 2>/dev/null || true)
+expect_text "$(sed -n 1,2p <<<"$probe")" "START_LANG=ja
+/" "the started program's variable and folder"
+[ "$(sed -n 3p <<<"$probe")" != "$(sed 's/^.*) //' /proc/$$/stat | cut -d' ' -f4)" ] || fail "the started program shares the caller's session"
+chmod 644 "$layer_app/Contents/MacOS/probe"
+if "$bundle/Contents/Resources/bin/open" -n "$layer_app" --env START_LANG=ja 2>/dev/null; then
+  fail "the open layer reported success for a program it cannot start"
+fi
+pass "the open layer starts the bundle's program in its own session with the variable, or fails"
+
 # ---- the copy on the image relaunches from the temporary folder ---------------------------------
 relaunch_case() {  # volume path
   local vol=$1 app="$1/$bundle_name"

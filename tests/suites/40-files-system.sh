@@ -12,7 +12,9 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${INSTALLER_BUILD_DIR:-$root/build/loopback}
 bundle=${INSTALLER_BUNDLE:-$build/bundle/Lumora Melodrift Installer.app}
 support="$root/tests/files-system"
-feedback_port=18083  # the loopback build's feedback server
+# The feedback server the build reports crashes to (127.0.0.1:18083 in the loopback flavour).
+feedback_port=$(sed -n 's|.*kFeedbackServer = "http://127\.0\.0\.1:\([0-9]*\)".*|\1|p' "$build/generated/settings.hpp")
+[ -n "$feedback_port" ] || { echo "40-files-system: the build's feedback server is not on loopback" >&2; exit 1; }
 for needed in "$build/tools/invoke" "$build/tests/crash_probe" "$bundle/Contents/MacOS/7z"; do
   [ -x "$needed" ] || { echo "40-files-system: $needed is missing; build first" >&2; exit 1; }
 done
@@ -87,8 +89,14 @@ assert record["cpu_count"] == len(record["cpus"]) > 0
 assert any(d["mount_point"] == "/" for d in record["disks"]), record["disks"]
 assert isinstance(record["name"], str) and record["name"]
 PY
-[ "$("$invoke" machine_uid)" = "{\"ok\":\"$expected_uid\"}" ] && pass "machine_uid is /etc/machine-id as a UUID" ||
-  [ "$expected_uid" = "0000-0000-0000-0000" ] || fail "machine_uid"
+if [ "$expected_uid" = "0000-0000-0000-0000" ]; then  # no machine id on this machine
+  expected_answer='{"error":"No matching IOPlatformUUID in `ioreg -rd1 -c IOPlatformExpertDevice` command."}'
+else
+  expected_answer="{\"ok\":\"$expected_uid\"}"
+fi
+uid_answer=$("$invoke" machine_uid || true)
+[ "$uid_answer" = "$expected_answer" ] && pass "machine_uid: /etc/machine-id as a lower-case UUID" ||
+  fail "machine_uid answered $uid_answer"
 
 echo "-- crash reports"
 start_server() {  # mode, output folder

@@ -140,7 +140,6 @@ TEST(FsCommands, RemoveTakesTheTreeButNotWhatItsLinksPointTo) {
 TEST(FsCommands, RemoveStopsAtTheFirstFailureWithItsText) {
   ScratchDir dir;
   write_file(dir / "work/locked/file", "x");
-  write_file(dir / "work/zz-later", "x");
   fs::permissions(dir / "work/locked", fs::perms::owner_read | fs::perms::owner_exec);
 
   // Permission bits do not stop root: as root, the removal runs as another user who owns the tree.

@@ -137,6 +137,22 @@ TEST_F(HttpFacility, RedirectsFollowTheBrowserRules) {
     EXPECT_EQ(seen.headers.count("Content-Type"), c.body.empty() ? 0u : 1u) << c.code;
     EXPECT_EQ(seen.headers["Authorization"], "Bearer x") << "same origin keeps credentials";
   }
+  // localhost is another origin than 127.0.0.1: credentials stay behind.
+  const auto other_origin = "http://localhost:" + std::to_string(server_->port()) + "/echo";
+  auto seen = echo("GET", Json::array({{"Authorization", "Bearer x"}, {"Cookie", "a=1"}, {"X-Kept", "1"}}), nullptr,
+                   "/redirect-to?code=302&to=" + other_origin);
+  EXPECT_EQ(seen.headers.count("Authorization"), 0u);
+  EXPECT_EQ(seen.headers.count("Cookie"), 0u);
+  EXPECT_EQ(seen.headers["X-Kept"], "1");
+}
+
+TEST_F(HttpFacility, EachRedirectHopGetsItsOwnProxyDecision) {
+  // The first hop is excluded and goes direct; its redirect to localhost must use the (dead) proxy.
+  const auto other_origin = "http://localhost:" + std::to_string(server_->port()) + "/echo";
+  const Json proxy = {{"all", {{"url", "http://127.0.0.1:1"}, {"noProxy", "127.0.0.1"}}}};
+  auto answer = fetch(server_->url("/redirect-to?code=302&to=" + other_origin), "GET", Json::array(), nullptr, proxy);
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error().text, "error sending request for url (" + other_origin + ")");
 }
 
 TEST_F(HttpFacility, OnlyHttpAndHttpsUrlsAreSent) {
@@ -145,6 +161,9 @@ TEST_F(HttpFacility, OnlyHttpAndHttpsUrlsAreSent) {
     ASSERT_FALSE(answer.ok()) << url;
     EXPECT_EQ(answer.error().text, std::string("url not allowed: only http and https URLs may be requested (") + url + ")");
   }
+  auto tunnel = fetch(server_->url("/echo"), "CONNECT");
+  ASSERT_FALSE(tunnel.ok());
+  EXPECT_EQ(tunnel.error().text, "method not allowed: CONNECT");
   auto smuggled = fetch(server_->url("/echo"), "GET", Json::array({{"X-A", "1\r\nX-B: 2"}}));
   ASSERT_FALSE(smuggled.ok());
   EXPECT_EQ(smuggled.error().text, "builder error for url (" + server_->url("/echo") + ")");

@@ -125,11 +125,11 @@ export const cases = {
     assert.equal(await page.locator(".header").count(), 0, "no header during the installation");
     assert.equal(await page.locator(".progress-step").innerText(), "Downloading...");
     assert.equal(await page.locator(".progress-speed").innerText(), "0 B/s");
-    assert.equal(await bar(page).getAttribute("data-state-kind"), "indeterminate");
+    assert.equal(await bar(page).getAttribute("data-state"), "indeterminate");
 
     await page.evaluate(() => window.__fake.progress({ progress: 1, progressTotal: 512, total: 1024, transferSpeed: 1_048_575 }));
     await until(page, () => document.querySelector(".progress-speed")?.textContent, (t) => t === "1024.0 KB/s", "speed");
-    assert.equal(await bar(page).getAttribute("data-state-kind"), "determinate");
+    assert.equal(await bar(page).getAttribute("data-state"), "loading");
     assert.equal(await bar(page).getAttribute("aria-valuenow"), "50");
     await page.evaluate(() => window.__fake.progress({ progress: 1, progressTotal: 2005, total: 4000, transferSpeed: 1536 }));
     await until(page, () => document.querySelector(".progress-bar")?.getAttribute("aria-valuenow"), (v) => v === "50", "50.125 % shows as 50");
@@ -141,7 +141,7 @@ export const cases = {
     // No Content-Length: indeterminate for the rest of the download, the speed still moves.
     await page.evaluate(() => window.__fake.progress({ progress: 1, progressTotal: 100, total: 0, transferSpeed: 1536 }));
     await until(page, () => document.querySelector(".progress-speed")?.textContent, (t) => t === "1.5 KB/s", "speed");
-    assert.equal(await bar(page).getAttribute("data-state-kind"), "indeterminate");
+    assert.equal(await bar(page).getAttribute("data-state"), "indeterminate");
 
     await page.evaluate(() => window.__fake.finishDownload());
     await page.locator(".finished").waitFor();

@@ -7,7 +7,7 @@ export default mergeConfig(
   base,
   defineConfig({
     build: {
-      outDir: process.env.SCREENS_OUT_DIR ?? resolve(__dirname, "../../dist-screens"),
+      outDir: process.env.SCREENS_OUT_DIR ?? resolve(__dirname, "../../dist/screens"),
       rollupOptions: { input: resolve(__dirname, "screens.html") },
     },
   }),

@@ -7,7 +7,7 @@ import { formatSize } from "../format-size";
 const WORKING_STEPS: readonly InstallStep[] = ["info", "download", "verify_file", "install", "clean"];
 
 /** The bar's percentage, or undefined for an indeterminate bar (no message yet, no known total). */
-export function progressPercent(step: InstallStep, progress: DownloadProgress | undefined): number | undefined {
+function progressPercent(step: InstallStep, progress: DownloadProgress | undefined): number | undefined {
   if (step !== "download" || !progress) return undefined;
   const percent = Math.round((progress.progressTotal / progress.total) * 100);
   return Number.isFinite(percent) && percent >= 0 && percent <= 100 ? percent : undefined;
@@ -20,7 +20,7 @@ export function ProgressArea({ step, progress }: { step: InstallStep; progress: 
   return (
     <div className="progress-area">
       {/* A fresh bar per step, so the indeterminate fill starts over with each step. */}
-      <Progress key={step} className="progress-bar" value={percent} duration="5s" size="3" data-state-kind={percent === undefined ? "indeterminate" : "determinate"} />
+      <Progress key={step} className="progress-bar" value={percent} duration="5s" size="3" />
       <div className="progress-row">
         <span className="progress-step">{t("hint_installer_step", { context: step })}</span>
         {step === "download" && (

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,13 +28,15 @@ namespace {
 // a reporter that hangs beyond it is ended so the crashed process is not kept alive.
 constexpr int kReporterWaitMilliseconds = 10000;
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS};
+// The description travels as one argument; the kernel refuses longer ones (128 KiB).
+constexpr std::size_t kMaxDescription = 16 * 1024;
 
 // Everything the signal path needs is prepared at installation: it may not allocate.
 char g_executable[4096];
 std::atomic<bool> g_reporting{false};
 alignas(16) char g_signal_stack[64 * 1024];
 
-const char* signal_name(int signal) {
+const char* signal_message(int signal) {
   switch (signal) {
     case SIGSEGV: return "fatal signal SIGSEGV (invalid memory access)";
     case SIGBUS: return "fatal signal SIGBUS (bus error)";
@@ -104,7 +107,7 @@ void report_in_fresh_process(const char* payload, const char* location, const ch
 [[noreturn]] void report_failure(const char* payload, const std::string& location, const std::string& message) {
   std::cout.flush();
   std::fflush(stdout);
-  const std::string description = describe(location, message);
+  const std::string description = describe(location, message).substr(0, kMaxDescription);
   report_and_abort(payload, location.c_str(), description.c_str());
 }
 
@@ -133,7 +136,7 @@ void install_crash_hook() {
     if (path.size() < sizeof g_executable) std::memcpy(g_executable, path.c_str(), path.size() + 1);
   }
   for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
-    g_signal_descriptions[i] = describe(kUnknownLocation, signal_name(kFatalSignals[i]));
+    g_signal_descriptions[i] = describe(kUnknownLocation, signal_message(kFatalSignals[i]));
   std::set_terminate(on_terminate);
 
   // A stack overflow leaves no stack for the handler; give the main thread a spare one.

@@ -10,8 +10,8 @@
 namespace installer::net {
 namespace {
 
-// libcurl hands over at most 16 KiB per callback whatever this is, but a larger receive buffer
-// halves the system calls on a fast link.
+// libcurl hands over at most 16 KiB per callback whatever this is; a larger receive buffer only
+// means fewer reads from the socket on a fast link.
 constexpr long kReceiveBufferBytes = 512 * 1024;
 
 // The body of a refused download only serves the failure text; a hostile server cannot make it grow

@@ -11,7 +11,7 @@ namespace installer::net {
 
 using HeaderPairs = std::vector<std::pair<std::string, std::string>>;
 
-bool same_header_name(std::string_view a, std::string_view b);
+bool equal_ignoring_case(std::string_view a, std::string_view b);
 
 // The value of the first header called `name`, or nullptr.
 const std::string* find_header(const HeaderPairs& headers, std::string_view name);

@@ -57,6 +57,10 @@ Result<net::HttpRequest> request_from_args(const Args& args) {
   net::HttpRequest request;
   request.url = std::move(*url);
   request.method = args.string("method");
+  // Methods that would turn the connection into a tunnel or echo credentials back are refused, as
+  // browsers refuse them.
+  for (const char* forbidden : {"CONNECT", "TRACE", "TRACK"})
+    if (net::equal_ignoring_case(request.method, forbidden)) return fail("method not allowed: " + request.method);
   auto headers = read_headers(args.json("headers"));
   if (!headers) return headers.error();
   request.headers = std::move(*headers);
