@@ -70,9 +70,9 @@ test("installs in German, starts the product with START_LANG=de and reports ever
   await waitFor("the OpenApp event", () => eventNames(servers.events()).includes("OpenApp"));
   const events = servers.events();
   checkEventRecords(events, { version });
-  assert.deepEqual(eventNames(events), [
-    "OpenInstallationPackage",
-    "FirstOpenInstallationPackage",
+  // The two start events are sent together; which one is built first is not fixed.
+  assert.deepEqual(eventNames(events).slice(0, 2).sort(), ["FirstOpenInstallationPackage", "OpenInstallationPackage"]);
+  assert.deepEqual(eventNames(events).slice(2), [
     "SelectLanguage",
     "ClickLicenseAgreement",
     "StartInstall",

@@ -24,7 +24,7 @@ cleanup() {
 trap cleanup EXIT
 
 "$root/tests/e2e/product/build" "$work/product" >/dev/null
-cc -O2 -o "$work/x11-close" "$root/tests/e2e/tools/x11-close.c" -lX11
+cc -O2 -o "$work/x11-window" "$root/tests/e2e/tools/x11-window.c" -lX11
 if [ ! -d /Applications ]; then
   mkdir /Applications
   created_applications=1
@@ -32,7 +32,7 @@ fi
 
 tests=("$@")
 ((${#tests[@]})) || tests=("$root"/tests/e2e/*.test.mjs)
-export E2E_PRODUCT_DIR="$work/product" E2E_X11_CLOSE="$work/x11-close"
+export E2E_PRODUCT_DIR="$work/product" E2E_X11_WINDOW="$work/x11-window"
 export E2E_SCREENSHOTS="${E2E_SCREENSHOTS:-$work/screenshots}"
 unshare --mount --propagation private -- bash -c '
   mount -t tmpfs -o mode=0755,size=256m installer-e2e-applications /Applications

@@ -183,7 +183,8 @@ async function firstRun(driver) {
 
   // Nobody listening: the request closes the window and the process ends.
   await call(session, "window.listen_close", { listening: false });
-  await session.run("window.__probe.call('window.request_close'); return null"); // its answer may never come
+  // Sent after the script has returned: the window may be gone before the answer could come.
+  await session.run("setTimeout(() => window.__probe.call('window.request_close'), 100); return null");
   check(await waitFor(() => installerWindows().length === 0), "with nobody listening the close request closes the window");
   await session.end();
 }

@@ -30,6 +30,10 @@ export function screenshotDir() {
   return dir;
 }
 
+function x11Window(command, pid) {
+  return execFileSync(process.env.E2E_X11_WINDOW ?? "x11-window", [command, String(pid)], { encoding: "utf8" });
+}
+
 function childrenOf(pid) {
   try {
     return readdirSync(`/proc/${pid}/task`).flatMap((task) =>
@@ -127,17 +131,21 @@ export class Installer {
     this.shots = 0;
   }
 
-  /** Saves a screenshot of the window as <test>-NN-<label>.png and returns its path. */
+  /**
+   * Saves a screenshot of the window as <test>-NN-<label>.png and returns its path. Taken from the X
+   * server: WebKitWebDriver's own screenshot answers once per session and then hangs.
+   */
   async screenshot(label) {
     this.shots += 1;
     const file = path.join(screenshotDir(), `${this.name}-${String(this.shots).padStart(2, "0")}-${label}.png`);
-    writeFileSync(file, await this.session.screenshot());
+    const [window] = x11Window("id", this.pid).split("\n");
+    execFileSync("import", ["-window", window, file]);
     return file;
   }
 
   /** Asks the window to close the way the window manager's close control does. */
   requestClose() {
-    execFileSync(process.env.E2E_X11_CLOSE ?? "x11-close", [String(this.pid)]);
+    x11Window("close", this.pid);
   }
 
   running() {

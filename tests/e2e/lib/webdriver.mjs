@@ -1,6 +1,5 @@
 // A small W3C WebDriver client over HTTP, enough to drive the installer window through
-// WebKitWebDriver: sessions, finding and clicking elements, reading text, running scripts and
-// taking screenshots.
+// WebKitWebDriver: sessions, finding and clicking elements, reading text and running scripts.
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 
 export class WebDriverError extends Error {
@@ -108,10 +107,6 @@ export class Session {
 
   executeAsync(script, args = []) {
     return this.call("POST", "/execute/async", { script, args });
-  }
-
-  async screenshot() {
-    return Buffer.from(await this.call("GET", "/screenshot"), "base64");
   }
 }
 

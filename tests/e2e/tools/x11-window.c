@@ -1,10 +1,14 @@
-// Asks the windows of one process to close the way a window manager's close control does: sends
-// WM_DELETE_WINDOW to every viewable top-level window whose _NET_WM_PID is the given process.
-// Usage: x11-close PID   (exit 0 when at least one window was asked, 1 when none was found)
+// The X11 side of the end-to-end tests, for the viewable top-level windows whose _NET_WM_PID is the
+// given process:
+//   x11-window close PID   asks them to close the way a window manager's close control does
+//                          (WM_DELETE_WINDOW);
+//   x11-window id PID      prints their window ids, one a line (for screenshots with `import`).
+// Exit 0 when at least one window was found, 1 when none, 2 on a usage or display error.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 static long window_pid(Display *display, Window window, Atom pid_atom) {
   Atom type;
@@ -21,14 +25,15 @@ static long window_pid(Display *display, Window window, Atom pid_atom) {
 }
 
 int main(int argc, char **argv) {
-  if (argc != 2) {
-    fprintf(stderr, "usage: x11-close PID\n");
+  int closing = argc == 3 && strcmp(argv[1], "close") == 0;
+  if (argc != 3 || (!closing && strcmp(argv[1], "id") != 0)) {
+    fprintf(stderr, "usage: x11-window close|id PID\n");
     return 2;
   }
-  long wanted = strtol(argv[1], NULL, 10);
+  long wanted = strtol(argv[2], NULL, 10);
   Display *display = XOpenDisplay(NULL);
   if (!display) {
-    fprintf(stderr, "x11-close: cannot open display\n");
+    fprintf(stderr, "x11-window: cannot open display\n");
     return 2;
   }
   Atom pid_atom = XInternAtom(display, "_NET_WM_PID", False);
@@ -36,12 +41,17 @@ int main(int argc, char **argv) {
   Atom delete_window = XInternAtom(display, "WM_DELETE_WINDOW", False);
   Window root = DefaultRootWindow(display), parent, *children = NULL;
   unsigned int count = 0;
-  int asked = 0;
+  int found = 0;
   XQueryTree(display, root, &root, &parent, &children, &count);
   for (unsigned int i = 0; i < count; i++) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
     if (window_pid(display, children[i], pid_atom) != wanted) continue;
+    found++;
+    if (!closing) {
+      printf("0x%lx\n", (unsigned long)children[i]);
+      continue;
+    }
     XEvent event = {0};
     event.xclient.type = ClientMessage;
     event.xclient.window = children[i];
@@ -50,9 +60,8 @@ int main(int argc, char **argv) {
     event.xclient.data.l[0] = (long)delete_window;
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, children[i], False, NoEventMask, &event);
-    asked++;
   }
   if (children) XFree(children);
   XCloseDisplay(display);
-  return asked ? 0 : 1;
+  return found ? 0 : 1;
 }

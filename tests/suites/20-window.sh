@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The real window: the installer started by WebKitWebDriver under a virtual display, driven from
+# frontend/tests/window/window-shell.mjs (globals, calls and rejections, 100,000 answers in order,
+# opener, navigation, hide and show, refused and allowed close, shared local storage, served files).
+#
+# Runs in a private network namespace: the single-instance facility lives there, so an installer
+# that someone else runs on this machine cannot take our starts over. The driver listens on
+# 127.0.0.1:19001 inside it. Leaves a capture of the window in $INSTALLER_BUILD_DIR/screenshots.
+# Env: INSTALLER_BUILD_DIR and INSTALLER_BUNDLE (set by scripts/test).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${INSTALLER_BUILD_DIR:-$root/build/loopback}
+bundle=${INSTALLER_BUNDLE:-$build/bundle/Lumora Melodrift Installer.app}
+test_script="$root/frontend/tests/window/window-shell.mjs"
+shots="$build/screenshots"
+
+if [ "${1-}" = --inside ]; then
+  ip link set lo up
+  exec node "$test_script" "$bundle" "$shots"
+fi
+
+[ "$(id -u)" -eq 0 ] || { echo "20-window: needs root (network namespace)" >&2; exit 1; }
+[ -x "$bundle/Contents/MacOS/lumora-melodrift-installer" ] || { echo "20-window: build the bundle first" >&2; exit 1; }
+
+runner=""
+cleanup() { if [ -n "$runner" ]; then kill "$runner" 2>/dev/null || true; wait "$runner" 2>/dev/null || true; fi; }
+trap cleanup EXIT
+# GTK warns once per process about a locale the C library lacks; the test sets one on purpose.
+xvfb-run -a -s "-screen 0 1280x800x24" unshare --net bash "$0" --inside 2> >(grep -v -e "Locale not supported" -e "fallback 'C' locale" -e '^$' >&2) &
+runner=$!
+status=0
+wait "$runner" || status=$?
+runner=""
+exit "$status"
