@@ -153,6 +153,8 @@ if command -v xvfb-run >/dev/null; then
   runner=$!
   for _ in $(seq 100); do [ -s "$work/host.pid" ] && break; sleep 0.1; done
   sleep 3  # the window is up and the hook installed
+  # A host that is gone by now handed over to another running copy (single instance) or failed.
+  kill -0 "$(cat "$work/host.pid")" 2>/dev/null || echo "the host is not running (another copy open?)" >>"$work/host.out"
   kill -SEGV "$(cat "$work/host.pid")" 2>/dev/null || true
   wait "$runner" 2>/dev/null || true
   runner=""

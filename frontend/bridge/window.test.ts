@@ -1,0 +1,53 @@
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { FakeHost } from "./fake";
+import { CLOSE_REQUESTED_EVENT, Facility } from "./facilities";
+import { setHost } from "./host";
+import { onCloseRequested } from "./window";
+
+const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+describe("close requests", () => {
+  let fake: FakeHost;
+  beforeEach(() => {
+    fake = new FakeHost().on(Facility.windowListenClose, () => null).on(Facility.windowDestroy, () => null);
+    setHost(fake);
+  });
+  afterEach(() => setHost(undefined));
+
+  it("asks the host to deliver close requests while a handler is registered, and stops after the last", async () => {
+    const offA = await onCloseRequested(() => {});
+    const offB = await onCloseRequested(() => {});
+    offA();
+    expect(fake.callsOf(Facility.windowListenClose)).toEqual([{ listening: true }]);
+    offB();
+    expect(fake.callsOf(Facility.windowListenClose)).toEqual([{ listening: true }, { listening: false }]);
+  });
+
+  it.each([
+    { name: "every handler refuses", refusals: [true, true], destroys: 0 },
+    { name: "one of two lets it through", refusals: [true, false], destroys: 1 },
+    { name: "both let it through", refusals: [false, false], destroys: 2 },
+  ])("$name: the window is destroyed by each handler that lets the close through", async ({ refusals, destroys }) => {
+    const offs = [];
+    for (const refuse of refusals)
+      offs.push(await onCloseRequested((event) => (refuse ? event.preventDefault() : undefined)));
+    fake.emit(CLOSE_REQUESTED_EVENT);
+    await settle();
+    expect(fake.callsOf(Facility.windowDestroy)).toHaveLength(destroys);
+    offs.forEach((off) => off());
+  });
+
+  it("waits for an asynchronous handler's decision", async () => {
+    let decide!: (refuse: boolean) => void;
+    const off = await onCloseRequested(async (event) => {
+      if (await new Promise<boolean>((resolve) => (decide = resolve))) event.preventDefault();
+    });
+    fake.emit(CLOSE_REQUESTED_EVENT);
+    await settle();
+    expect(fake.callsOf(Facility.windowDestroy)).toHaveLength(0);
+    decide(false);
+    await settle();
+    expect(fake.callsOf(Facility.windowDestroy)).toHaveLength(1);
+    off();
+  });
+});
