@@ -18,7 +18,12 @@ before(async () => {
   servers = await Servers.start({ rate: "4m" });
   const proxy = `http://127.0.0.1:${await closedPort()}`;
   installer = await Installer.launch("dead-proxy", {
-    env: { HTTP_PROXY: proxy, HTTPS_PROXY: proxy, http_proxy: proxy, https_proxy: proxy },
+    env: {
+      HTTP_PROXY: proxy, HTTPS_PROXY: proxy, http_proxy: proxy, https_proxy: proxy,
+      // The window's link to WebKitWebDriver is GIO networking, which would obey the dead proxy
+      // too; the installer's own proxy lookup and transfers do not go through GIO.
+      GIO_USE_PROXY_RESOLVER: "dummy",
+    },
   });
 });
 
@@ -44,12 +49,16 @@ test("a dead system proxy costs one failed attempt per request and the installat
   assert.deepEqual(fetched.filter((line) => line.includes(archive)), [`/melodrift-update-mac/${archive} 200`]);
   assert.ok(fetched.includes("/melodrift-update-mac/latest-mac.yml 200"));
 
+  // Each event spends its five attempts on each analytics server before it is reported; wait for
+  // them before Start Now ends the installer.
+  const expected = ["OpenInstallationPackage", "FirstOpenInstallationPackage", "StartInstall", "InstallSuccess"];
+  await waitFor(`error reports for ${expected}`, () => expected.every((e) => reported().includes(e)), { timeout: 40000 });
+
   await installer.click(text("start_now"));
   await waitFor("the product to start", () => installer.productStarts().length === 1);
   assert.equal(installer.productStarts()[0].lang, "en");
   await installer.waitExit();
 
-  await waitFor("the error reports", () => ["OpenInstallationPackage", "StartInstall", "InstallSuccess", "OpenApp"].every((e) => reported().includes(e)));
   assert.deepEqual(servers.records().filter((r) => r.server.startsWith("analytics")), [], "an analytics request got past the dead proxy");
   for (const record of reports()) {
     const body = record.json;

@@ -2,8 +2,9 @@
 """A feedback server for the crash-report tests.
 
 feedback_recorder.py PORT OUTPUT_DIR answer|silent
-  answer: every POST body is written to OUTPUT_DIR/<n>.json (with its path and content type in
-          <n>.meta) and answered 200.
+  answer: every POST to the crash endpoint /feedback/software is written to OUTPUT_DIR/<n>.json (with
+          its path and content type in <n>.meta); every request is answered 200 (the page's own
+          reports to the same server are not kept).
   silent: connections are accepted and read, never answered; each accepted connection is noted in
           OUTPUT_DIR/<n>.accepted.
 Writes OUTPUT_DIR/ready once listening.
@@ -28,14 +29,18 @@ def next_name():
 class Recorder(http.server.BaseHTTPRequestHandler):
     def do_POST(self):
         body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+        if self.path == "/feedback/software":
+            self.record(body)
+        self.send_response(200)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+
+    def record(self, body):
         name = next_name()
         with open(name + ".meta", "w") as meta:
             meta.write(f"{self.path}\n{self.headers.get('Content-Type', '')}\n")
         with open(name + ".json", "wb") as out:
             out.write(body)
-        self.send_response(200)
-        self.send_header("Content-Length", "0")
-        self.end_headers()
 
     def log_message(self, *args):
         pass

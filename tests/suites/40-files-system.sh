@@ -159,7 +159,7 @@ if command -v xvfb-run >/dev/null; then
   wait "$runner" 2>/dev/null || true
   runner=""
   report=$(find "$reports" -name '*.json')
-  if [ -n "$report" ] && grep -qF 'panic hook "panicked at unknown:0:0:\nfatal signal SIGSEGV' "$work/host.out" &&
+  if [ -n "$report" ] && [ "$(echo "$report" | wc -l)" -eq 1 ] && grep -qF 'panic hook "panicked at unknown:0:0:\nfatal signal SIGSEGV' "$work/host.out" &&
     python3 "$support/check_crash_report.py" "$report" "unknown panic" "unknown:0:0" "$expected_uid" >/dev/null; then
     pass "real host: fatal signal reported"
   else

@@ -69,7 +69,7 @@ function processName(pid) {
 
 // The environment the installer runs in: nothing of the caller's proxies, data folders or locale
 // leaks in, so that every run starts like a first start on a fresh machine.
-function installerEnvironment(home, extra) {
+function installerEnvironment(home) {
   const env = { ...process.env };
   for (const name of Object.keys(env)) {
     if (/^(XDG_(DATA|CACHE|CONFIG|STATE)_HOME|LC_.*|LANGUAGE|(ALL|HTTP|HTTPS|NO|FTP)_PROXY|REQUEST_METHOD)$/i.test(name)) {
@@ -86,8 +86,18 @@ function installerEnvironment(home, extra) {
     E2E_XDG_OPEN_LOG: path.join(home, "xdg-open.log"),
     LUMORA_DEMO_RECORD: path.join(home, "product-started.jsonl"),
     LUMORA_DEMO_CLOSE_AFTER: "4",
-    ...extra,
   };
+}
+
+// The installer with `env` added to its environment. The variables must not reach WebKitWebDriver
+// itself (a dead proxy would cut its link to the window), so a small launcher adds them.
+function launcherWithEnvironment(home, env) {
+  if (Object.keys(env).length === 0) return installerExecutable();
+  const quote = (text) => `'${String(text).replaceAll("'", "'\\''")}'`;
+  const launcher = path.join(home, "installer-with-environment");
+  const exports = Object.entries(env).map(([name, value]) => `export ${name}=${quote(value)}\n`).join("");
+  writeFileSync(launcher, `#!/bin/sh\n${exports}exec ${quote(installerExecutable())} "$@"\n`, { mode: 0o755 });
+  return launcher;
 }
 
 export class Installer {
@@ -100,7 +110,7 @@ export class Installer {
     const home = mkdtempSync(path.join(os.tmpdir(), "installer-e2e-home-"));
     const port = await closedPort();
     const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
-      env: installerEnvironment(home, env),
+      env: installerEnvironment(home),
       stdio: ["ignore", "pipe", "pipe"],
     });
     const log = path.join(home, "installer-output.log");
@@ -111,7 +121,7 @@ export class Installer {
     try {
       await waitFor("WebKitWebDriver", () => portOpen(port), { timeout: 10000 });
       installer.session = await Session.create(`http://127.0.0.1:${port}`, {
-        "webkitgtk:browserOptions": { binary: installerExecutable(), args: ["--automation"] },
+        "webkitgtk:browserOptions": { binary: launcherWithEnvironment(home, env), args: ["--automation"] },
       });
       installer.pid = await waitFor("the installer process", () =>
         descendantsOf(driver.pid).find((pid) => processName(pid).startsWith("lumora-melodrif")),

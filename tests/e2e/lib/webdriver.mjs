@@ -14,6 +14,8 @@ async function call(base, method, path, body) {
     method,
     headers: body === undefined ? {} : { "Content-Type": "application/json" },
     body: body === undefined ? undefined : JSON.stringify(body),
+    // No command of a test takes this long; a driver that stops answering fails the test instead.
+    signal: AbortSignal.timeout(60000),
   });
   const text = await response.text();
   const json = text ? JSON.parse(text) : {};
