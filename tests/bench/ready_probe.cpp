@@ -1,11 +1,12 @@
 // Measures how long a windowed program takes from its start until its window shows a given colour:
 // starts the program, watches its top-level windows (found by _NET_WM_PID) with XGetImage every
 // few milliseconds, prints the milliseconds from the start to the first frame that has the colour,
-// and ends the program.
+// and ends the program. The program's standard output is discarded.
 // Usage: ready_probe RRGGBB TIMEOUT_MS PROGRAM [ARGS...]   (exit 0 found, 1 timed out, 2 usage)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,6 +79,9 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
+    // The program's own output would mix with the measurement on standard output.
+    const int null_fd = open("/dev/null", O_WRONLY);
+    if (null_fd >= 0) dup2(null_fd, STDOUT_FILENO);
     execvp(argv[3], argv + 3);
     std::perror(argv[3]);
     _exit(127);

@@ -56,9 +56,11 @@ async function walk(servers) {
     console.log(`\nThe product was placed at ${placed ?? "(nowhere?)"}.`);
     await installer.click(text("start_now"));
     await waitFor("the product to start", () => installer.productStarts().length > 0, { timeout: 15000 });
+    const product = installer.productStarts()[0];
+    await waitFor("the product's window", async () => shots.push(await installer.screenshot("product", product.pid)));
     await installer.waitExit();
-    console.log(`\nThe product was started with START_LANG=${installer.productStarts()[0].lang}.`);
-    console.log(`Links opened in the browser: ${installer.openedUrls().join(", ") || "none"}`);
+    console.log(`\nThe product was started with START_LANG=${product.lang}.`);
+    console.log(`Links handed to the browser (recorded by a stand-in): ${installer.openedUrls().join(", ") || "none"}`);
     await sleep(1000);
   } finally {
     await installer.stop();

@@ -1,13 +1,13 @@
 // A download whose digest does not match fails at verification; a corrupt archive whose digest does
 // match fails at placement. Quit in the error dialog then ends the installer without the thank-you
-// page.
+// page. The primary analytics server rejects everything here, so the events move to the fallback.
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
 import { readFileSync } from "node:fs";
 import { after, before, test } from "node:test";
 import { findEvent, resetApplications, text } from "./lib/checks.mjs";
 import { Installer } from "./lib/installer.mjs";
-import { Servers } from "./lib/servers.mjs";
+import { PORTS, Servers } from "./lib/servers.mjs";
 import { waitFor } from "./lib/webdriver.mjs";
 import { dialogMessage } from "./lib/screens.mjs";
 
@@ -17,6 +17,7 @@ let installer;
 before(async () => {
   resetApplications();
   servers = await Servers.start({ rate: "4m" });
+  await servers.tellToFail(PORTS.analyticsPrimary, 400);
   installer = await Installer.launch("bad-archive");
 });
 
@@ -54,4 +55,22 @@ test("a wrong digest fails the check, a corrupt archive fails the placement, Qui
   await installer.click(text("quit"));
   await installer.waitExit();
   assert.deepEqual(installer.openedUrls(), [], "quitting after a failure opened a page");
+});
+
+test("a rejecting primary analytics server moves every event to the fallback, once for the whole run", () => {
+  const events = servers.events();
+  const on = (server) => events.filter((r) => r.server === server).map((r) => r.json.event);
+  const reported = servers.records()
+    .filter((r) => r.server === "feedback" && r.path === "/parse/error/")
+    .map((r) => JSON.parse(r.json.data).event);
+  // The two start events are in flight together: the first rejection switches servers; an event
+  // rejected after the switch is reported instead of being sent again.
+  const primary = on("analytics-primary");
+  assert.ok(primary.length >= 1 && primary.length <= 2, `primary got ${primary}`);
+  for (const name of primary) assert.ok(["OpenInstallationPackage", "FirstOpenInstallationPackage"].includes(name));
+  assert.deepEqual([...on("analytics-fallback"), ...reported].filter((name) => name.includes("Open")).sort(),
+    ["FirstOpenInstallationPackage", "OpenInstallationPackage"]);
+  assert.equal(reported.length, primary.length - 1);
+  assert.deepEqual(on("analytics-fallback").filter((name) => !name.includes("Open")),
+    ["StartInstall", "InstallFail", "StartInstall", "InstallFail"]);
 });

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The real window: the installer started by WebKitWebDriver under a virtual display, driven from
-# frontend/tests/window/window-shell.mjs (globals, calls and rejections, 100,000 answers in order,
-# opener, navigation, hide and show, refused and allowed close, shared local storage, served files).
+# frontend/tests/window/window-shell.mjs: the platform globals, calls and rejections, 100,000 answers
+# in order, 100,000 progress messages of a real download (from a file server the test runs on
+# 127.0.0.1:19002) in order and before its answer, the opener, refused navigation, hide, show and
+# drag, message dialogs, refused and allowed close, shared local storage, the served files.
 #
 # Runs in a private network namespace: the single-instance facility lives there, so an installer
 # that someone else runs on this machine cannot take our starts over. The driver listens on

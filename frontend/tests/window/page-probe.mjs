@@ -11,6 +11,7 @@ function installProbe() {
   if (window.__probe) return true;
   const pending = new Map();
   const events = [];
+  const channels = new Map(); // the probe's channels: id -> messages received
   let pageReceive = window.__hostReceive;
   let counter = 0;
   const route = (batch) => {
@@ -21,6 +22,8 @@ function installProbe() {
         pending.delete(item.id);
         if (item.ok) call.resolve(item.value);
         else call.reject(item.error);
+      } else if (item.kind === "message" && channels.has(item.channel)) {
+        channels.get(item.channel).push(item.message);
       } else if (item.kind === "event") {
         events.push(item.event);
       } else {
@@ -38,6 +41,11 @@ function installProbe() {
   });
   window.__probe = {
     events,
+    // Ids far below the page's own (which start at a random base above 2^21).
+    channel(id) {
+      channels.set(id, []);
+      return { ref: { __channel__: id }, messages: channels.get(id) };
+    },
     call(cmd, args = {}) {
       const id = `probe-${++counter}`;
       return new Promise((resolve, reject) => {
@@ -68,6 +76,29 @@ function probeFlood(count, done) {
     () => {
       const firstOutOfOrder = answers.findIndex((v, i) => v !== `/n/${i}`);
       done({ answered: answers.length, firstOutOfOrder, ms: performance.now() - started });
+    },
+    (error) => done({ error: String(error) }),
+  );
+}
+
+/**
+ * Downloads `url` into `file` with a progress channel; reports the messages as they stood when the
+ * answer came and whether any arrived after it.
+ */
+function probeDownload(url, file, done) {
+  const { ref, messages } = window.__probe.channel(7);
+  const started = performance.now();
+  window.__probe.call("download", { url, filePath: file, headers: {}, noProxy: true, onProgress: ref }).then(
+    (value) => {
+      const atAnswer = messages.length;
+      const ms = performance.now() - started;
+      setTimeout(() => {
+        let ordered = true;
+        for (let i = 1; i < messages.length; i++)
+          if (messages[i].progressTotal !== messages[i - 1].progressTotal + messages[i].progress) ordered = false;
+        const last = messages[messages.length - 1] ?? {};
+        done({ value, ms, atAnswer, afterAnswer: messages.length - atAnswer, ordered, last: { progressTotal: last.progressTotal, total: last.total } });
+      }, 300);
     },
     (error) => done({ error: String(error) }),
   );
@@ -116,6 +147,7 @@ export const scripts = {
   call: body(probeCall),
   flood: body(probeFlood),
   awaitEvent: body(probeAwaitEvent),
+  download: body(probeDownload),
   injectedGlobals: body(injectedGlobals),
   fetchAll: body(fetchAll),
 };

@@ -3,6 +3,7 @@
 // Needs DISPLAY (run under xvfb-run with a 1280x800 screen), WebKitWebDriver, xwininfo and import.
 // Writes <output folder>/window.png, a capture of the window as the user sees it.
 import { execFileSync } from "node:child_process";
+import { createServer } from "node:http";
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, chmodSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -18,6 +19,7 @@ if (!bundle || !outDir) {
 }
 const executableIn = (b) => join(b, "Contents/MacOS/lumora-melodrift-installer");
 const driverPort = Number(process.env.WINDOW_TEST_DRIVER_PORT ?? 19001);
+const serverPort = driverPort + 1; // the download's file server
 const identifier = "app.lumora.melodrift.installer";
 const startUrl = "app://localhost/index.html";
 const screen = { width: 1280, height: 800 }; // the suite's virtual screen
@@ -34,8 +36,18 @@ function check(condition, what, detail) {
 const equal = (actual, expected, what) => check(isDeepStrictEqual(actual, expected), what, { actual, expected });
 
 // ---- the X side: the window as the display server sees it -----------------------------------
+// The window tree; asked again when a window vanished while xwininfo walked it.
+function windowTree() {
+  for (let attempt = 1; ; attempt++) {
+    try {
+      return execFileSync("xwininfo", ["-root", "-tree"], { stdio: ["ignore", "pipe", "ignore"] }).toString();
+    } catch (error) {
+      if (attempt === 5) throw error;
+    }
+  }
+}
 function installerWindows() {
-  const tree = execFileSync("xwininfo", ["-root", "-tree"]).toString();
+  const tree = windowTree();
   return [...tree.matchAll(/^\s*(0x[0-9a-f]+) "Installer": .*?\s(\d+)x(\d+)\+(-?\d+)\+(-?\d+)/gm)].map((m) => ({
     id: m[1],
     width: +m[2],
@@ -92,7 +104,7 @@ async function firstRun(driver) {
   equal(
     globals,
     ["mac", "x64", "m", "x", "byOs", "byArch", "function byOs(win, mac) { return mac; }", "function byArch(x64, arm64) { return x64; }"],
-    "the four platform globals are defined before the page runs",
+    "the four platform globals have their values",
   );
   equal(await session.run("return navigator.language"), "de-DE", "the user's locale is the page's language");
 
@@ -105,6 +117,7 @@ async function firstRun(driver) {
     rooted: await call(session, "path.join", { parts: ["/a", "/b"] }),
     cache: await call(session, "path.app_cache_dir"),
     home: await call(session, "path.home_dir"),
+    config: await call(session, "path.config_dir"),
   };
   equal(
     answers,
@@ -116,6 +129,7 @@ async function firstRun(driver) {
       rooted: { ok: true, value: "/b" },
       cache: { ok: true, value: join(env.XDG_CACHE_HOME, identifier) },
       home: { ok: true, value: home },
+      config: { ok: true, value: env.XDG_CONFIG_HOME },
     },
     "the page calls facilities and gets their answers",
   );
@@ -149,6 +163,33 @@ async function firstRun(driver) {
   check(flood.answered === 100000 && flood.firstOutOfOrder === -1, "100,000 answers arrive, in order", flood);
   console.log(`# 100,000 calls answered in ${Math.round(flood.ms)} ms (${Math.round(100000 / (flood.ms / 1000))}/s)`);
 
+  // A channel: a download's progress messages arrive in order, all before its answer. One message
+  // per chunk of at most 16 KiB: 100,000 chunks and more, written to /dev/null.
+  const size = 100000 * 16384;
+  const server = createServer((req, res) => {
+    res.writeHead(200, { "content-type": "application/octet-stream", "content-length": size });
+    const piece = Buffer.alloc(64 * 1024, 1);
+    let sent = 0;
+    const more = () => {
+      while (sent < size) {
+        sent += piece.length;
+        if (!res.write(piece)) return res.once("drain", more);
+      }
+      res.end();
+    };
+    more();
+  });
+  await new Promise((resolve) => server.listen(serverPort, "127.0.0.1", resolve));
+  const download = await session.runAsync(scripts.download, `http://127.0.0.1:${serverPort}/file.bin`, "/dev/null");
+  server.close();
+  check(
+    download.value === null && download.ordered && download.afterAnswer === 0 && download.atAnswer >= 100000 &&
+      download.last.progressTotal === size && download.last.total === size,
+    "100,000 progress messages of a download arrive in order and before its answer",
+    download,
+  );
+  console.log(`# ${download.atAnswer} progress messages in ${Math.round(download.ms)} ms`);
+
   // The window: size, place, and what it shows.
   const [win] = installerWindows();
   equal(
@@ -172,6 +213,20 @@ async function firstRun(driver) {
   check(await waitFor(() => mapState(win.id) === "IsUnMapped"), "window.hide hides the window");
   await call(session, "window.show");
   check(await waitFor(() => mapState(win.id) === "IsViewable"), "window.show shows it again");
+
+  // Dragging: with the button held on the page, window.start_dragging moves the window with the pointer.
+  const xdotool = (...args) => execFileSync("xdotool", args.map(String));
+  xdotool("mousemove", "--sync", win.x + 300, win.y + 12);
+  xdotool("mousedown", 1);
+  await sleep(200);
+  await call(session, "window.start_dragging");
+  for (let step = 1; step <= 4; step++) {
+    xdotool("mousemove", win.x + 300 + 15 * step, win.y + 12 + 10 * step);
+    await sleep(50);
+  }
+  xdotool("mouseup", 1);
+  const moved = () => installerWindows()[0];
+  check(await waitFor(() => moved()?.x === win.x + 60 && moved()?.y === win.y + 40), "window.start_dragging moves the window with the pointer", moved());
 
   // A close request while the page listens is the page's to decide; refusing keeps the window.
   await session.run("localStorage.setItem('window-shell-probe', 'kept'); return null");
@@ -213,8 +268,30 @@ async function secondRun(driver) {
   // A document without page scripts shows exactly what the start-up script defines.
   await session.navigate("app://localhost/not-embedded");
   equal(await session.run(scripts.injectedGlobals), ["arch", "byArch", "byOs", "os"], "the start-up script defines the four globals and nothing else");
+
+  // Message dialogs: Return accepts, Escape cancels, the page is still answered while one is open,
+  // and the window can go while one is open.
+  await session.run(scripts.installProbe); // the probe went with the previous document
+  const openDialog = () =>
+    session.run(
+      "window.__probe.dialog = window.__probe.call('dialog.message', {title: 'Probe dialog', message: 'Go on?', kind: 'warning', okLabel: 'Yes', cancelLabel: 'No'}); return null",
+    );
+  const dialogWindow = () => /^\s*(0x[0-9a-f]+) "Probe dialog"/m.exec(windowTree())?.[1];
+  const dialogAnswer = () => session.runAsync("const done = arguments[0]; window.__probe.dialog.then(done, (e) => done(String(e)))");
+  for (const [key, expected] of [["Return", true], ["Escape", false]]) {
+    await openDialog();
+    check(await waitFor(() => dialogWindow() !== undefined), `dialog.message shows a dialog (${key})`);
+    if (key === "Return")
+      equal(await call(session, "app.version"), { ok: true, value: "0.1.12" }, "calls are answered while a dialog is open");
+    execFileSync("xdotool", ["windowfocus", "--sync", dialogWindow()]);
+    execFileSync("xdotool", ["key", key]);
+    equal(await dialogAnswer(), expected, `${key} in the dialog answers ${expected}`);
+  }
+  await openDialog();
+  await waitFor(() => dialogWindow() !== undefined);
+  await session.run("setTimeout(() => window.__probe.call('window.destroy'), 100); return null");
+  check(await waitFor(() => installerWindows().length === 0 && dialogWindow() === undefined), "window.destroy closes the window and its open dialog");
   await session.end();
-  check(await waitFor(() => installerWindows().length === 0), "ending the session closes the window");
 }
 
 mkdirSync(outDir, { recursive: true });

@@ -18,7 +18,7 @@ export function text(key, lang = "en") {
   return raw.replace(/\$t\(app_name\)/g, "Lumora Melodrift").replace(/\$t\(app_domain\)/g, "Lumora");
 }
 
-export const EVENT_FIELDS = [
+const EVENT_FIELDS = [
   "event", "name", "os", "osVersion", "version", "installerVersion", "userID", "language", "device", "eventTime",
 ];
 

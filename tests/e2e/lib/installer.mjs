@@ -113,11 +113,12 @@ export class Installer {
       env: installerEnvironment(home),
       stdio: ["ignore", "pipe", "pipe"],
     });
-    const log = path.join(home, "installer-output.log");
+    // Kept beside the screenshots, so that a failed run can show what the installer printed.
+    const log = path.join(screenshotDir(), `${name}-installer-output.log`);
     const append = (chunk) => writeFileSync(log, chunk, { flag: "a" });
     driver.stdout.on("data", append);
     driver.stderr.on("data", append);
-    const installer = new Installer(name, home, driver, log);
+    const installer = new Installer(name, home, driver);
     try {
       await waitFor("WebKitWebDriver", () => portOpen(port), { timeout: 10000 });
       installer.session = await Session.create(`http://127.0.0.1:${port}`, {
@@ -133,22 +134,22 @@ export class Installer {
     return installer;
   }
 
-  constructor(name, home, driver, log) {
+  constructor(name, home, driver) {
     this.name = name;
     this.home = home;
     this.driver = driver;
-    this.log = log;
     this.shots = 0;
   }
 
   /**
-   * Saves a screenshot of the window as <test>-NN-<label>.png and returns its path. Taken from the X
-   * server: WebKitWebDriver's own screenshot answers once per session and then hangs.
+   * Saves a screenshot of the window (or of another process's window) as <test>-NN-<label>.png and
+   * returns its path. Taken from the X server: WebKitWebDriver's own screenshot answers once per
+   * session and then hangs.
    */
-  async screenshot(label) {
+  async screenshot(label, pid = this.pid) {
+    const [window] = x11Window("id", pid).split("\n");
     this.shots += 1;
     const file = path.join(screenshotDir(), `${this.name}-${String(this.shots).padStart(2, "0")}-${label}.png`);
-    const [window] = x11Window("id", this.pid).split("\n");
     execFileSync("import", ["-window", window, file]);
     return file;
   }

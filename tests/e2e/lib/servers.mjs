@@ -140,6 +140,12 @@ export class Servers {
     writeFileSync(path.join(this.root, this.release().path), data);
   }
 
+  /** Makes a recording server answer every later request with `status` ("drop": no answer at all). */
+  async tellToFail(port, status) {
+    const response = await fetch(`http://127.0.0.1:${port}/__e2e/fail?status=${status}`);
+    if (!response.ok) throw new Error(`the server on ${port} did not take the order`);
+  }
+
   /** Every request the recording servers received, oldest first, bodies parsed where they are JSON. */
   records() {
     return readFileSync(this.recordFile, "utf8")
@@ -159,10 +165,10 @@ export class Servers {
       });
   }
 
-  /** Analytics event records received by `server` ("analytics-primary", …), ordered by eventTime. */
-  events(server) {
+  /** Analytics event records received by either analytics server, ordered by eventTime. */
+  events() {
     return this.records()
-      .filter((r) => r.server.startsWith("analytics") && (!server || r.server === server) && r.json)
+      .filter((r) => r.server.startsWith("analytics") && r.json)
       .sort((a, b) => a.json.eventTime.localeCompare(b.json.eventTime));
   }
 

@@ -56,12 +56,6 @@ export class Element {
   text() {
     return this.session.call("GET", `/element/${this.id}/text`);
   }
-  attribute(name) {
-    return this.session.call("GET", `/element/${this.id}/attribute/${encodeURIComponent(name)}`);
-  }
-  property(name) {
-    return this.session.call("GET", `/element/${this.id}/property/${encodeURIComponent(name)}`);
-  }
   displayed() {
     return this.session.call("GET", `/element/${this.id}/displayed`);
   }
@@ -105,10 +99,6 @@ export class Session {
 
   execute(script, args = []) {
     return this.call("POST", "/execute/sync", { script, args });
-  }
-
-  executeAsync(script, args = []) {
-    return this.call("POST", "/execute/async", { script, args });
   }
 }
 

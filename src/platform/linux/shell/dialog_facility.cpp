@@ -30,9 +30,11 @@ void register_dialog_facility(CommandTable& table, ShellWindow& window) {
                        gtk_window_set_title(GTK_WINDOW(dialog), args.string("title").c_str());
                        if (auto cancel = args.optional_string("cancelLabel"))
                          gtk_dialog_add_button(GTK_DIALOG(dialog), cancel->c_str(), GTK_RESPONSE_CANCEL);
-                       gtk_dialog_add_button(GTK_DIALOG(dialog), args.optional_string("okLabel").value_or("OK").c_str(),
-                                             GTK_RESPONSE_ACCEPT);
+                       GtkWidget* ok = gtk_dialog_add_button(
+                           GTK_DIALOG(dialog), args.optional_string("okLabel").value_or("OK").c_str(), GTK_RESPONSE_ACCEPT);
+                       // Return accepts, Escape cancels.
                        gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+                       gtk_widget_grab_focus(ok);
                        // Held across the run: closing the window destroys the dialog with it.
                        g_object_ref(dialog);
                        const gint response = gtk_dialog_run(GTK_DIALOG(dialog));

@@ -2,7 +2,6 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "automation.hpp"
 #include "bridge/dispatcher.hpp"
@@ -17,6 +16,7 @@
 #include "page_pump.hpp"
 #include "platform/shell.hpp"
 #include "shell_window.hpp"
+#include "toolkit.hpp"
 #include "web_context.hpp"
 
 namespace installer::platform {
@@ -24,13 +24,6 @@ namespace {
 
 // The window while the event loop runs; only touched on the main thread.
 ShellWindow* g_main_window = nullptr;
-
-// Both shorten start-up noticeably and neither is needed here: the DMA-BUF renderer (slower to
-// start, more memory under a virtual display) and the accessibility bus. A user's own setting wins.
-void prefer_lean_toolkit_settings() {
-  setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
-  setenv("NO_AT_BRIDGE", "1", 0);
-}
 
 GObjectOwner<WebKitUserContentManager> page_content() {
   GObjectOwner<WebKitUserContentManager> content(webkit_user_content_manager_new());
@@ -50,8 +43,7 @@ WebKitWebView* create_view(WebKitWebContext* context, WebKitUserContentManager* 
 }  // namespace
 
 int run_window_shell(CommandTable& table) {
-  prefer_lean_toolkit_settings();
-  if (!gtk_init_check(nullptr, nullptr)) {
+  if (!start_toolkit()) {
     std::fputs("cannot open the display\n", stderr);
     return 1;
   }
