@@ -1,6 +1,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/version_warning.hpp"
+#include "toolkit.hpp"
 
 namespace installer::platform {
 namespace {
@@ -19,7 +20,7 @@ struct DialogOwner {
 }  // namespace
 
 VersionWarningChoice show_version_warning() {
-  if (!gtk_init_check(nullptr, nullptr)) return VersionWarningChoice::Ignore;
+  if (!start_toolkit()) return VersionWarningChoice::Ignore;
   DialogOwner owner{gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE, "%s", kMessage)};
   gtk_window_set_title(GTK_WINDOW(owner.dialog), kTitle);
   gtk_window_set_position(GTK_WINDOW(owner.dialog), GTK_WIN_POS_CENTER);
