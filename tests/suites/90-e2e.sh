@@ -19,7 +19,7 @@ fi
 work=$(mktemp -d)
 created_applications=""
 cleanup() {
-  [ -n "$created_applications" ] && rmdir /Applications 2>/dev/null || true
+  if [ -n "$created_applications" ]; then rmdir /Applications 2>/dev/null || true; fi
   [ -n "${E2E_KEEP:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT

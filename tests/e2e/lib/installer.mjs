@@ -8,9 +8,9 @@ import path from "node:path";
 import { closedPort, E2E_DIR, portOpen } from "./servers.mjs";
 import { byText, Session, sleep, waitFor } from "./webdriver.mjs";
 
-export const PRODUCT_BUNDLE = "Lumora Melodrift.app";
+const PRODUCT_BUNDLE = "Lumora Melodrift.app";
 export const SYSTEM_BUNDLE = path.join("/Applications", PRODUCT_BUNDLE);
-export const IDENTIFIER = "app.lumora.melodrift.installer";
+const IDENTIFIER = "app.lumora.melodrift.installer";
 
 function bundlePath() {
   const bundle = process.env.INSTALLER_BUNDLE;
@@ -19,8 +19,7 @@ function bundlePath() {
 }
 
 export function installerExecutable() {
-  const macos = path.join(bundlePath(), "Contents", "MacOS");
-  return path.join(macos, "lumora-melodrift-installer");
+  return path.join(bundlePath(), "Contents", "MacOS", "lumora-melodrift-installer");
 }
 
 /** Where screenshots go: $E2E_SCREENSHOTS or a folder in the temporary directory. */
