@@ -3,13 +3,15 @@ import { defineConfig } from "vite";
 import react from "@vitejs/plugin-react";
 import { readFileSync } from "node:fs";
 import { resolve } from "node:path";
+import { rasterSvg } from "./vite-plugins/raster-svg";
+import { unusedComponentCss } from "./vite-plugins/unused-component-css";
 
 // The operator's settings are chosen at build time; the host build passes the same file.
 const settingsFile = resolve(__dirname, process.env.INSTALLER_SETTINGS ?? "../settings/production.json");
 const settings = JSON.parse(readFileSync(settingsFile, "utf8"));
 
 export default defineConfig({
-  plugins: [react()],
+  plugins: [react(), rasterSvg(), unusedComponentCss()],
   root: __dirname,
   base: "/",
   define: { __INSTALLER_SETTINGS__: JSON.stringify(settings) },

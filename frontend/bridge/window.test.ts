@@ -37,6 +37,24 @@ describe("close requests", () => {
     offs.forEach((off) => off());
   });
 
+  it("a registration the host refuses leaves no handler behind", async () => {
+    fake.on(Facility.windowListenClose, ({ listening }) => {
+      if (listening) throw "window not found";
+      return null;
+    });
+    let ran = 0;
+    await expect(onCloseRequested(() => void ran++)).rejects.toBe("window not found");
+    fake.emit(CLOSE_REQUESTED_EVENT);
+    await settle();
+    expect(ran).toBe(0);
+    expect(fake.callsOf(Facility.windowDestroy)).toHaveLength(0);
+    // A later registration asks the host again instead of trusting the failed one.
+    fake.on(Facility.windowListenClose, () => null);
+    const off = await onCloseRequested(() => {});
+    expect(fake.callsOf(Facility.windowListenClose).filter((args) => args.listening)).toHaveLength(2);
+    off();
+  });
+
   it("waits for an asynchronous handler's decision", async () => {
     let decide!: (refuse: boolean) => void;
     const off = await onCloseRequested(async (event) => {

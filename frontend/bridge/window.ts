@@ -35,19 +35,26 @@ function onCloseRequested_(): void {
  * requests to the page instead of closing; returns the unregister function.
  */
 export async function onCloseRequested(handler: CloseRequestHandler): Promise<() => void> {
-  handlers.add(handler);
-  if (!unlisten) {
-    unlisten = host().listen(CLOSE_REQUESTED_EVENT, onCloseRequested_);
-    await invoke(Facility.windowListenClose, { listening: true });
-  }
-  return () => {
+  const unregister = () => {
     handlers.delete(handler);
     if (handlers.size === 0 && unlisten) {
       unlisten();
       unlisten = undefined;
-      void invoke(Facility.windowListenClose, { listening: false });
+      void invoke(Facility.windowListenClose, { listening: false }).catch(() => {});
     }
   };
+  handlers.add(handler);
+  if (!unlisten) {
+    unlisten = host().listen(CLOSE_REQUESTED_EVENT, onCloseRequested_);
+    try {
+      await invoke(Facility.windowListenClose, { listening: true });
+    } catch (failure) {
+      // The caller gets no unregister function, so nothing of this registration may stay behind.
+      unregister();
+      throw failure;
+    }
+  }
+  return unregister;
 }
 
 /** The window "main" as the page controls it. */

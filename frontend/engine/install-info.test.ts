@@ -34,16 +34,16 @@ describe("parseInstallInfo", () => {
     ["integer version kept as written", "version: 3", "3"],
     ["quoted version", 'version: "2.0"', "2.0"],
     ["no version", "path: a.zip", undefined],
-  ])("%s", (_, text, version) => {
-    expect(parseInstallInfo(text).version).toBe(version);
+  ])("%s", async (_, text, version) => {
+    expect((await parseInstallInfo(text)).version).toBe(version);
   });
 
   it.each([
     ["not YAML", "version: [1.4.2\n"],
     ["an HTML page", "<html>\n<body>Sorry</body>\n</html>"],
     ["a list", "- 1\n- 2"],
-  ])("refuses %s", (_, text) => {
-    expect(() => parseInstallInfo(text)).toThrow();
+  ])("refuses %s", async (_, text) => {
+    await expect(parseInstallInfo(text)).rejects.toThrow();
   });
 });
 

@@ -1,7 +1,6 @@
 // The product's release description (latest-mac.yml), the walk over the update servers that serves
 // both it and the archive download, and the clock offset taken from a server's date.
 
-import { parseDocument, Scalar } from "yaml";
 import { config } from "../config";
 import { failureText } from "./failure";
 import { fetchWithProxyFallback } from "./http-fallback";
@@ -36,8 +35,11 @@ const globalEventSender: EventSender = (name, extras, mayFetchInfo) =>
 /**
  * Reads the release description. `version` is taken as written when YAML would make it a number or
  * another non-text value, so "2.0" names the archive installer-2.0.zip and not installer-2.zip.
+ * The YAML reader is a large module that only this needs, so it loads here instead of before the
+ * welcome screen's first frame.
  */
-export function parseInstallInfo(text: string): InstallInfo {
+export async function parseInstallInfo(text: string): Promise<InstallInfo> {
+  const { parseDocument, Scalar } = await import("yaml");
   const document = parseDocument(text);
   if (document.errors.length > 0) throw document.errors[0];
   const value: unknown = document.toJS();
@@ -109,7 +111,7 @@ export class InstallInfoSource {
       if (!response.ok) {
         throw new Error(`fetch info fail code ${response.status} url ${response.url} message ${response.statusText}`);
       }
-      const info = parseInstallInfo(await response.text());
+      const info = await parseInstallInfo(await response.text());
       this._info = info;
       console.info("install info", info);
       return info;

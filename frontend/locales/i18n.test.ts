@@ -17,6 +17,15 @@ describe("text lookup", () => {
     );
   });
 
+  it("never lets a line break strand punctuation or a per cent sign that a space sets apart", () => {
+    // French spacing before : ; ! ? and the spaced "100 %" must stay on the line of the word before.
+    for (const [code, table] of Object.entries(resources)) {
+      for (const [key, text] of Object.entries(table.translation as Record<string, string>)) {
+        expect(text, `${code}.${key}`).not.toMatch(/ [:;!?%]/);
+      }
+    }
+  });
+
   it("gives every language the same keys, placeholders, nested references and link tags", () => {
     const shape = (text: string) => (text.match(/\{\{\w+\}\}|\$t\(\w+\)|<\/?\d>/g) ?? []).sort();
     for (const [code, table] of Object.entries(resources)) {

@@ -145,6 +145,9 @@ TEST_F(Download, FailureTexts) {
       {"not a url", folder_ / "a", "builder error for url (not a url)"},
       {base + "/bytes/10", folder_ / "missing" / "a", "No such file or directory (os error 2)"},
       {base + "/bytes/100000", "/dev/full", "No space left on device (os error 28)"},
+      // Cut at the NUL the path would name a different file ("…/nul" instead of "…/nul\0x").
+      {base + "/bytes/10", (folder_ / "nul").string() + std::string("\0x", 2),
+       "file name contained an unexpected NUL byte"},
   };
   for (const auto& c : cases) {
     net::DownloadRequest request{c.url, c.file, {}, std::nullopt, false};
@@ -152,6 +155,7 @@ TEST_F(Download, FailureTexts) {
     ASSERT_FALSE(status.ok()) << c.url;
     EXPECT_EQ(status.error().text, c.text) << c.url;
   }
+  EXPECT_FALSE(fs::exists(folder_ / "nul"));
 }
 
 TEST_F(Download, TenRedirectsAreFollowed) {

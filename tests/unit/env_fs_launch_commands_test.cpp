@@ -63,6 +63,44 @@ TEST(EnvCommands, GetEnvAndRuntimeArch) {
   EXPECT_EQ(arch.value(), "x86_64");
 }
 
+// Names the environment cannot hold read as unset; looked up as C strings they would find another
+// variable ("A=B" matches A's entry "A=B=c", "NAME\0X" is read as NAME).
+TEST(EnvCommands, GetEnvNamesThatCannotBeVariablesAreUnset) {
+  Host host;
+  ::setenv("INSTALLER_TEST_SPLIT", "B=c", 1);
+  for (const std::string name : {std::string(""), std::string("INSTALLER_TEST_SPLIT=B"),
+                                 std::string("INSTALLER_TEST_SPLIT\0X", 22)}) {
+    auto r = host.call("get_env", {{"name", name}});
+    ASSERT_TRUE(r.ok()) << name;
+    EXPECT_EQ(r.value(), nullptr) << name;
+  }
+}
+
+// A path with a NUL byte must never act on the shorter path in front of the NUL.
+TEST(FsCommands, PathsWithANulByteNameNothing) {
+  Host host;
+  ScratchDir dir;
+  write_file(dir / "work/file", "x");
+  const std::string work = (dir / "work").string();
+  const std::string with_nul = work + std::string("\0/more", 6);
+
+  auto exists = host.call("fs_exists", {{"path", with_nul}});
+  ASSERT_TRUE(exists.ok());
+  EXPECT_EQ(exists.value(), false);
+
+  auto removed = host.call("fs_remove", {{"dir", with_nul}});
+  ASSERT_TRUE(removed.ok()) << removed.error().text;
+  EXPECT_EQ(read_file(dir / "work/file"), "x");
+
+  const std::string fresh = (dir / "fresh").string() + std::string("\0x", 2);
+  for (bool recursive : {true, false}) {
+    auto made = host.call("fs_mkdir", {{"path", fresh}, {"recursive", recursive}});
+    ASSERT_FALSE(made.ok());
+    EXPECT_EQ(made.error().text, "file name contained an unexpected NUL byte");
+  }
+  EXPECT_FALSE(fs::exists(dir / "fresh"));
+}
+
 TEST(FsCommands, ExistsFollowsLinks) {
   Host host;
   ScratchDir dir;
@@ -227,6 +265,14 @@ TEST(LaunchCommands, MacOpenAppRunsTheLauncherWithExactlyFourArguments) {
     ASSERT_FALSE(r.ok()) << c.tail;
     EXPECT_EQ(r.error().text, c.error);
   }
+
+  // A NUL byte would hand the launcher a shorter path than asked: it is not run at all.
+  set_launcher("exit 0\n");
+  fs::remove(record);
+  auto nul = host.call("mac_open_app", {{"path", app + std::string("\0x", 2)}, {"lang", "de"}});
+  ASSERT_FALSE(nul.ok());
+  EXPECT_EQ(nul.error().text, "Invalid argument (os error 22)");
+  EXPECT_FALSE(fs::exists(record));
 
   fs::remove(launcher);
   auto missing = host.call("mac_open_app", {{"path", app}, {"lang", "de"}});

@@ -48,6 +48,9 @@ TEST(VerifyFile, FoldersAndMissingFilesAreFalseNotErrors) {
   EXPECT_FALSE(file_matches_sha512(dir.path(), kEmptyBase64));
   EXPECT_FALSE(file_matches_sha512(dir / "missing", kEmptyBase64));
   EXPECT_FALSE(sha512_base64_of_file(dir.path()).has_value());
+  // Cut at the NUL, the path would name the empty file, whose digest this is.
+  write_file(dir / "empty", "");
+  EXPECT_FALSE(file_matches_sha512((dir / "empty").string() + std::string("\0x", 2), kEmptyBase64));
 }
 
 TEST(VerifyFile, StreamsFilesLargerThanOneReadLikeTheReferenceTool) {

@@ -217,7 +217,9 @@ TEST(BodyText, DecodesByCharsetAndReplacesBrokenSequences) {
       {"caf\xE9", "text/plain; charset=ISO-8859-1", "caf\xC3\xA9"},
       {"caf\xE9", "text/plain", "caf\xEF\xBF\xBD"},
       {"a\xF0\x9F\x98" "b", "text/plain;charset=utf-8", "a\xEF\xBF\xBD" "b"},
-      {"\xED\xA0\x80", "", "\xEF\xBF\xBD"},
+      // A surrogate's lead cannot take A0, so each of the three bytes is broken on its own, as a
+      // browser's decoder reads it.
+      {"\xED\xA0\x80", "", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
   };
   for (const auto& c : cases) {
     const auto text = net::body_text(c.bytes, c.type);

@@ -281,6 +281,13 @@ export const cases = {
     assert.equal(await page.evaluate(() => localStorage.getItem("debug_server_url")), "http://127.0.0.1:19599/test");
     await page.getByRole("button", { name: "Debug" }).click();
     assert.equal(await dialog(page).getByPlaceholder("测试服务器URL").inputValue(), "http://127.0.0.1:19599/test");
+    // Escape leaves everything as stored, and the next opening shows the stored URL again.
+    await dialog(page).getByPlaceholder("测试服务器URL").fill("http://abandoned.invalid");
+    await page.keyboard.press("Escape");
+    await dialog(page).waitFor({ state: "detached" });
+    assert.equal(await page.evaluate(() => localStorage.getItem("debug_server_url")), "http://127.0.0.1:19599/test");
+    await page.getByRole("button", { name: "Debug" }).click();
+    assert.equal(await dialog(page).getByPlaceholder("测试服务器URL").inputValue(), "http://127.0.0.1:19599/test");
     await dialog(page).getByRole("button", { name: "退出测试" }).click();
     await page.waitForLoadState("load");
     await page.locator(".welcome").waitFor();

@@ -4,7 +4,8 @@
 // Writes <output folder>/window.png, a capture of the window as the user sees it.
 import { execFileSync } from "node:child_process";
 import { createServer } from "node:http";
-import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, chmodSync } from "node:fs";
+import { createServer as createTcpServer } from "node:net";
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, readlinkSync, realpathSync, rmSync, writeFileSync, chmodSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { isDeepStrictEqual } from "node:util";
@@ -60,6 +61,16 @@ const mapState = (id) => /Map State: (\w+)/.exec(execFileSync("xwininfo", ["-id"
 function pngSize(file) {
   const png = readFileSync(file);
   return { width: png.readUInt32BE(16), height: png.readUInt32BE(20) };
+}
+// Whether a process of this executable is still alive (read from /proc; nothing is signalled).
+function runningFrom(executable) {
+  return readdirSync("/proc").some((pid) => {
+    try {
+      return /^\d+$/.test(pid) && readlinkSync(`/proc/${pid}/exe`) === executable;
+    } catch {
+      return false;
+    }
+  });
 }
 async function waitFor(predicate, ms = 5000) {
   for (const until = Date.now() + ms; Date.now() < until; await sleep(50)) if (predicate()) return true;
@@ -236,11 +247,25 @@ async function firstRun(driver) {
   await sleep(500);
   check(installerWindows().length === 1 && (await call(session, "app.name")).ok, "a refused close keeps the window");
 
+  // Requests to a server that accepts and never answers (the page sets no time-out) hold background
+  // workers; more of them than the runtime starts with must not keep a later background command
+  // waiting, nor the process alive once the window is closed.
+  const silent = createTcpServer(() => {});
+  await new Promise((resolve) => silent.listen(serverPort + 1, "127.0.0.1", resolve));
+  await session.run(
+    `for (let i = 0; i < 6; i++) window.__probe.call('http.fetch', {requestId: 'silent-' + i, url: 'http://127.0.0.1:${serverPort + 1}/', method: 'GET', headers: [], proxy: null}).catch(() => {}); return null`,
+  );
+  await sleep(300);
+  const verified = await Promise.race([call(session, "verify_file", { filepath: "/no/such/file", sha512: "x" }), sleep(5000, "no answer")]);
+  equal(verified, { ok: true, value: false }, "a background command is answered while earlier requests hang");
+
   // Nobody listening: the request closes the window and the process ends.
   await call(session, "window.listen_close", { listening: false });
   // Sent after the script has returned: the window may be gone before the answer could come.
   await session.run("setTimeout(() => window.__probe.call('window.request_close'), 100); return null");
   check(await waitFor(() => installerWindows().length === 0), "with nobody listening the close request closes the window");
+  check(await waitFor(() => !runningFrom(realpathSync(executableIn(bundle)))), "the process ends with its window, hanging requests or not");
+  silent.close();
   await session.end();
 }
 

@@ -11,9 +11,12 @@ function TestDialog({ open, onOpenChange }: { open: boolean; onOpenChange: (open
   const [userId, setUserId] = useState(UNKNOWN_USER_ID);
   const [url, setUrl] = useState(storedUrl ?? "");
 
+  // Each opening starts from the stored URL: Escape must not leave abandoned text for next time.
   useEffect(() => {
-    if (open) void loadUserId().then(setUserId);
-  }, [open]);
+    if (!open) return;
+    setUrl(storedUrl ?? "");
+    void loadUserId().then(setUserId);
+  }, [open, storedUrl]);
 
   return (
     <Dialog.Root open={open} onOpenChange={onOpenChange}>

@@ -29,10 +29,12 @@ export function FinishedScreen() {
     let left = false;
     void onCloseRequested(async () => {
       await openUrl(i18n.t("link_installed")).catch((error) => console.warn("open url", error));
-    }).then((off) => {
-      if (left) off();
-      else unregister = off;
-    });
+    })
+      .then((off) => {
+        if (left) off();
+        else unregister = off;
+      })
+      .catch((error) => console.warn("close handler", error));
     return () => {
       left = true;
       unregister?.();

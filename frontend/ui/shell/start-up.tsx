@@ -5,6 +5,7 @@ import { localStore } from "../../engine/web-env";
 import { createI18n } from "../../locales/i18n";
 import { sendParse, setLanguageProvider } from "../../telemetry";
 import { App } from "../layout/App";
+import { BACKGROUND_URL } from "../layout/Background";
 import { chooseLanguage, LANGUAGE_KEY } from "./language";
 import { enableWindowDragAreas, suppressContextMenuAndDrag } from "./page-guards";
 
@@ -26,6 +27,13 @@ function afterEngineStart(): void {
   }
 }
 
+/** Settles once the main area's picture is decoded, so the first frame shows the whole window. */
+function backgroundDecoded(): Promise<void> {
+  const picture = new Image();
+  picture.src = BACKGROUND_URL;
+  return picture.decode().catch((error: unknown) => console.warn("background picture", error));
+}
+
 /** Runs once per page load, without waiting for any of the work it starts. */
 export function startUp(container: HTMLElement): void {
   window.sendParse = sendParse;
@@ -41,9 +49,11 @@ export function startUp(container: HTMLElement): void {
   captureConsole();
   void testSystemProxy();
 
-  createRoot(container).render(
-    <I18nextProvider i18n={i18n}>
-      <App />
-    </I18nextProvider>,
+  void backgroundDecoded().then(() =>
+    createRoot(container).render(
+      <I18nextProvider i18n={i18n}>
+        <App />
+      </I18nextProvider>,
+    ),
   );
 }

@@ -3,7 +3,13 @@
 namespace installer {
 
 TaskRuntime::TaskRuntime(unsigned workers) {
-  for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
+  std::lock_guard lock(mutex_);
+  for (unsigned i = 0; i < workers; ++i) start_worker();
+}
+
+void TaskRuntime::start_worker() {
+  threads_.emplace_back([this] { work(); });
+  ++idle_;
 }
 
 TaskRuntime::~TaskRuntime() {
@@ -18,6 +24,8 @@ TaskRuntime::~TaskRuntime() {
 void TaskRuntime::spawn(std::function<void()> task) {
   {
     std::lock_guard lock(mutex_);
+    if (idle_ == 0) start_worker();
+    --idle_;
     tasks_.push_back(std::move(task));
   }
   ready_.notify_one();
@@ -34,6 +42,8 @@ void TaskRuntime::work() {
       tasks_.pop_front();
     }
     task();
+    std::lock_guard lock(mutex_);
+    ++idle_;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/os_error.hpp"
+#include "core/system_text.hpp"
 
 namespace installer {
 namespace {
@@ -12,7 +13,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Exists as the page means it: a symbolic link counts by its target.
+// A path with a NUL byte names nothing that exists.
 bool exists(const std::string& path) {
+  if (!is_system_text(path)) return false;
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0;
 }
@@ -23,6 +26,7 @@ Result<Json> fs_exists(const Args& args) { return Json(exists(args.string("path"
 Result<Json> fs_mkdir(const Args& args) {
   const std::string& path = args.string("path");
   if (exists(path)) return Json(nullptr);
+  if (!is_system_text(path)) return fail(kNulInPathText);
   if (args.boolean("recursive")) {
     std::error_code error;
     fs::create_directories(path, error);

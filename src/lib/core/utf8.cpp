@@ -3,11 +3,16 @@
 namespace installer {
 namespace {
 
-// Length of the well-formed sequence at the start of `bytes` (not empty), or 0 when it is not one.
-std::size_t sequence_length(std::string_view bytes) {
+struct Sequence {
+  std::size_t length;  // of the well-formed sequence at the start, 0 when there is none
+  std::size_t broken;  // otherwise: the bytes one U+FFFD stands for (the maximal ill-formed subpart)
+};
+
+// Reads the sequence at the start of `bytes` (not empty).
+Sequence read_sequence(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const unsigned char lead = *p;
-  if (lead < 0x80) return 1;
+  if (lead < 0x80) return {1, 0};
   std::size_t length;
   unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
   if (lead >= 0xC2 && lead <= 0xDF) {
@@ -21,22 +26,23 @@ std::size_t sequence_length(std::string_view bytes) {
     if (lead == 0xF0) low = 0x90;   // overlong
     if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
   } else {
-    return 0;
+    return {0, 1};
   }
-  if (bytes.size() < length) return 0;
-  if (p[1] < low || p[1] > high) return 0;
-  for (std::size_t i = 2; i < length; ++i)
-    if (p[i] < 0x80 || p[i] > 0xBF) return 0;
-  return length;
+  // The lead and every byte that still fits the sequence so far are one broken unit.
+  for (std::size_t i = 1; i < length; ++i) {
+    const bool fits = i < bytes.size() && p[i] >= (i == 1 ? low : 0x80) && p[i] <= (i == 1 ? high : 0xBF);
+    if (!fits) return {0, i};
+  }
+  return {length, 0};
 }
 
 }  // namespace
 
 bool is_valid_utf8(std::string_view bytes) {
   while (!bytes.empty()) {
-    const auto length = sequence_length(bytes);
-    if (length == 0) return false;
-    bytes.remove_prefix(length);
+    const auto sequence = read_sequence(bytes);
+    if (sequence.length == 0) return false;
+    bytes.remove_prefix(sequence.length);
   }
   return true;
 }
@@ -45,15 +51,14 @@ std::string utf8_lossy(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   while (!bytes.empty()) {
-    if (const auto length = sequence_length(bytes)) {
-      out.append(bytes.substr(0, length));
-      bytes.remove_prefix(length);
+    const auto sequence = read_sequence(bytes);
+    if (sequence.length) {
+      out.append(bytes.substr(0, sequence.length));
+      bytes.remove_prefix(sequence.length);
       continue;
     }
     out.append("\xEF\xBF\xBD");  // U+FFFD
-    // The broken sequence's lead byte and whatever continuation bytes follow it make one replacement.
-    bytes.remove_prefix(1);
-    while (!bytes.empty() && (static_cast<unsigned char>(bytes.front()) & 0xC0) == 0x80) bytes.remove_prefix(1);
+    bytes.remove_prefix(sequence.broken);
   }
   return out;
 }

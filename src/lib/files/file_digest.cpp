@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/system_text.hpp"
+
 namespace installer {
 namespace {
 
@@ -37,6 +39,7 @@ class ReadOnlyFile {
 }  // namespace
 
 std::optional<std::string> sha512_base64_of_file(const std::filesystem::path& file) {
+  if (!is_system_text(file.native())) return std::nullopt;
   ReadOnlyFile input(file);
   if (input.get() < 0) return std::nullopt;
   struct stat info;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/system_text.hpp"
 #include "net/curl_handles.hpp"
 #include "net/transfer_error.hpp"
 
@@ -34,6 +35,8 @@ Result<HttpUrl> describe(CURLU* url, const std::string& original) {
 }  // namespace
 
 Result<HttpUrl> parse_http_url(const std::string& text) {
+  // libcurl reads the URL as a C string: a NUL would cut it to another address.
+  if (!is_system_text(text)) return fail(builder_error_text(text));
   ensure_curl_ready();
   UrlHandle url(curl_url());
   if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
@@ -42,6 +45,7 @@ Result<HttpUrl> parse_http_url(const std::string& text) {
 }
 
 Result<HttpUrl> resolve_http_url(const HttpUrl& base, const std::string& location) {
+  if (!is_system_text(location)) return fail(builder_error_text(location));
   ensure_curl_ready();
   UrlHandle url(curl_url());
   if (!url || curl_url_set(url.get(), CURLUPART_URL, base.text.c_str(), 0) != CURLUE_OK ||

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "core/os_error.hpp"
+#include "core/system_text.hpp"
 
 extern char** environ;
 
@@ -115,6 +116,10 @@ void drain(Fd& out_fd, Fd& err_fd, std::string& out, std::string& err) {
 }  // namespace
 
 Result<CapturedRun> run_captured(const ProgramCall& call) {
+  // An argument cut short at a NUL byte would run the program on something else than was asked.
+  if (!is_system_text(call.program.native())) return fail(kNulInArgumentText);
+  for (const auto& arg : call.args)
+    if (!is_system_text(arg)) return fail(kNulInArgumentText);
   auto in = make_pipe();
   if (!in) return in.error();
   auto out = make_pipe();

@@ -1,11 +1,10 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <cstdio>
-
 #include "automation.hpp"
 #include "bridge/dispatcher.hpp"
 #include "bridge/task_runtime.hpp"
+#include "crash/crash_hook.hpp"
 #include "facility.hpp"
 #include "glib_owner.hpp"
 #include "launch_options.hpp"
@@ -43,10 +42,8 @@ WebKitWebView* create_view(WebKitWebContext* context, WebKitUserContentManager* 
 }  // namespace
 
 int run_window_shell(CommandTable& table) {
-  if (!start_toolkit()) {
-    std::fputs("cannot open the display\n", stderr);
-    return 1;
-  }
+  // Without a display there is no application to run: a failure of the host itself, reported.
+  if (!start_toolkit()) panic("running the application failed: cannot open the display");
   const bool automation = started_for_automation();
 
   Outbox outbox;

@@ -1,0 +1,4 @@
+declare module "*.svg?raster" {
+  const url: string;
+  export default url;
+}

@@ -1,0 +1,30 @@
+import { readFile } from "node:fs/promises";
+import { basename } from "node:path";
+import { Resvg } from "@resvg/resvg-js";
+import type { Plugin } from "vite";
+
+const QUERY = "?raster";
+
+/**
+ * Imports of "picture.svg?raster" give the address of the picture drawn once, at build time, as a
+ * PNG. For pictures whose filters (large blurs) cost the web view far more to draw at start-up than
+ * a decoded image does. The development server hands out the SVG itself, which looks the same.
+ */
+export function rasterSvg(): Plugin {
+  let building = false;
+  return {
+    name: "raster-svg",
+    enforce: "pre",
+    configResolved(config) {
+      building = config.command === "build";
+    },
+    async load(id) {
+      if (!id.endsWith(`.svg${QUERY}`)) return null;
+      const file = id.slice(0, -QUERY.length);
+      if (!building) return `export { default } from ${JSON.stringify(file)};`;
+      const png = new Resvg(await readFile(file, "utf8")).render().asPng();
+      const reference = this.emitFile({ type: "asset", name: `${basename(file, ".svg")}.png`, source: png });
+      return `export default import.meta.ROLLUP_FILE_URL_${reference};`;
+    },
+  };
+}
