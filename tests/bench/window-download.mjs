@@ -120,8 +120,8 @@ try {
   let messages = 0;
   const orders = [["curl", "invoke", "window"], ["window", "curl", "invoke"], ["invoke", "window", "curl"]];
   for (let round = 0; round <= runs; round++) {
-    // Round 0 warms the page cache and is not counted; whoever runs right after another meets its
-    // writeback, so the order rotates.
+    // Round 0 warms the caches and is not counted; the order rotates, so that no route always
+    // follows the same other one.
     for (const route of orders[round % 3]) {
       const figures =
         route === "curl" ? curlOnce(large) : route === "invoke" ? invokeOnce(large) : await windowOnce(session, large, largeSize);

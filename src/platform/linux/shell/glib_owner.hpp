@@ -21,5 +21,6 @@ using GErrorOwner = std::unique_ptr<GError, Releaser<g_error_free>>;
 using GCharOwner = std::unique_ptr<char, Releaser<g_free>>;
 using GUriOwner = std::unique_ptr<GUri, Releaser<g_uri_unref>>;
 using GBytesOwner = std::unique_ptr<GBytes, Releaser<g_bytes_unref>>;
+using GVariantOwner = std::unique_ptr<GVariant, Releaser<g_variant_unref>>;
 
 }  // namespace installer::platform

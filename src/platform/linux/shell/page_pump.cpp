@@ -35,13 +35,15 @@ void PagePump::flush() {
   // Strings from commands may carry bytes that are not UTF-8 (file names); replace them rather than
   // lose the batch.
   const auto text = Json(std::move(batch)).dump(-1, ' ', false, Json::error_handler_t::replace);
-  GVariantDict arguments;
-  g_variant_dict_init(&arguments, nullptr);
-  g_variant_dict_insert_value(&arguments, page::kReceiveArgument, g_variant_new_string(text.c_str()));
+  GVariantDict dict;
+  g_variant_dict_init(&dict, nullptr);
+  g_variant_dict_insert_value(&dict, page::kReceiveArgument, g_variant_new_string(text.c_str()));
+  // The web view takes the arguments without sinking their floating reference, so a batch left
+  // floating would never be freed: the memory of every batch sent would stay with the process.
+  GVariantOwner arguments(g_variant_ref_sink(g_variant_dict_end(&dict)));
   in_flight_ = true;
-  webkit_web_view_call_async_javascript_function(view_, page::kReceiveBody, -1, g_variant_dict_end(&arguments),
-                                                 nullptr, nullptr, nullptr, on_evaluated,
-                                                 new std::weak_ptr<PagePump>(weak_from_this()));
+  webkit_web_view_call_async_javascript_function(view_, page::kReceiveBody, -1, arguments.get(), nullptr, nullptr,
+                                                 nullptr, on_evaluated, new std::weak_ptr<PagePump>(weak_from_this()));
 }
 
 void PagePump::on_evaluated(GObject* view, GAsyncResult* result, gpointer weak_pump) {
