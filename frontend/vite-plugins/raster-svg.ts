@@ -8,23 +8,43 @@ const QUERY = "?raster";
 /**
  * Imports of "picture.svg?raster" give the address of the picture drawn once, at build time, as a
  * PNG. For pictures whose filters (large blurs) cost the web view far more to draw at start-up than
- * a decoded image does. The development server hands out the SVG itself, which looks the same.
+ * a decoded image does. The page waits for them before its first frame, so the built page asks for
+ * them from its head, while the script still loads. The development server hands out the SVG
+ * itself, which looks the same.
  */
 export function rasterSvg(): Plugin {
   let building = false;
+  let base = "/";
+  const pictureNames = new Set<string>();
   return {
     name: "raster-svg",
     enforce: "pre",
     configResolved(config) {
       building = config.command === "build";
+      base = config.base;
     },
     async load(id) {
       if (!id.endsWith(`.svg${QUERY}`)) return null;
       const file = id.slice(0, -QUERY.length);
       if (!building) return `export { default } from ${JSON.stringify(file)};`;
       const png = new Resvg(await readFile(file, "utf8")).render().asPng();
-      const reference = this.emitFile({ type: "asset", name: `${basename(file, ".svg")}.png`, source: png });
+      const name = `${basename(file, ".svg")}.png`;
+      pictureNames.add(name);
+      const reference = this.emitFile({ type: "asset", name, source: png });
       return `export default import.meta.ROLLUP_FILE_URL_${reference};`;
+    },
+    transformIndexHtml: {
+      order: "post",
+      handler(_html, context) {
+        const pictures = Object.values(context.bundle ?? {}).filter(
+          (file) => file.type === "asset" && file.names.some((name) => pictureNames.has(name)),
+        );
+        return pictures.map((file) => ({
+          tag: "link",
+          attrs: { rel: "preload", as: "image", href: `${base}${file.fileName}` },
+          injectTo: "head" as const,
+        }));
+      },
     },
   };
 }

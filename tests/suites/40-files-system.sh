@@ -144,6 +144,14 @@ printf '#!/bin/sh\nexit 0\n' >"$app/Contents/Resources/bin/ioreg"
 crash_case "placeholder machine id" boom printed "panicked at " "$probe" panic "0000-0000-0000-0000"
 cp "$work/ioreg.real" "$app/Contents/Resources/bin/ioreg"
 
+# The real host without a display: the application cannot be built, a failure of the host itself.
+mkdir -p "$work/host-home"
+printf '#!/bin/sh\nexec env -u DISPLAY -u WAYLAND_DISPLAY HOME="%s" XDG_RUNTIME_DIR="%s" "%s"\n' \
+  "$work/host-home" "$work/host-home" "$host" >"$work/host-without-display"
+chmod +x "$work/host-without-display"
+crash_case "real host without a display" "running the application failed: cannot open the display" \
+  're:.*/window_shell\.cpp:\d+:\d+' "panicked at " "$work/host-without-display" ""
+
 # The real host: a fatal signal while its window is up.
 if command -v xvfb-run >/dev/null; then
   rm -f "$reports"/*.json "$reports"/*.meta

@@ -6,8 +6,9 @@
 namespace installer::platform {
 
 // Opens the window "main" on the embedded page, answers the page's calls from `table` (host commands)
-// plus the shell's own facilities, and runs the event loop. Returns the loop's exit status.
-int run_window_shell(CommandTable& table);
+// plus the shell's own facilities, and runs the event loop. When the loop ends (the window has
+// closed) the process ends with status 0, without waiting for background calls still running.
+[[noreturn]] void run_window_shell(CommandTable& table);
 
 // Brings the window "main" back to the user: leaves the minimised state, shows it and gives it the
 // keyboard focus; nothing when there is no window. Safe from any thread; the work happens on the

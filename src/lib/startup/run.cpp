@@ -67,7 +67,7 @@ int run() {
 
   CommandTable table;
   register_host_commands(table);
-  return platform::run_window_shell(table);
+  platform::run_window_shell(table);
 }
 
 }  // namespace installer

@@ -1,6 +1,9 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "automation.hpp"
 #include "bridge/dispatcher.hpp"
 #include "bridge/task_runtime.hpp"
@@ -41,7 +44,7 @@ WebKitWebView* create_view(WebKitWebContext* context, WebKitUserContentManager* 
 
 }  // namespace
 
-int run_window_shell(CommandTable& table) {
+void run_window_shell(CommandTable& table) {
   // Without a display there is no application to run: a failure of the host itself, reported.
   if (!start_toolkit()) panic("running the application failed: cannot open the display");
   const bool automation = started_for_automation();
@@ -71,7 +74,11 @@ int run_window_shell(CommandTable& table) {
   g_main_window = &window;
   gtk_main();
   g_main_window = nullptr;
-  return 0;
+  // The process ends with its window. Background calls still running (a download, a request to a
+  // server that never answers) are abandoned, not waited for: their answers have nowhere to go, and
+  // waiting would keep a process without a window alive, holding the single-instance name.
+  std::fflush(nullptr);
+  std::_Exit(EXIT_SUCCESS);
 }
 
 void present_main_window() {
