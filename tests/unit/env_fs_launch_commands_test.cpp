@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include "commands/env_commands.hpp"
 #include "commands/fs_commands.hpp"
 #include "commands/launch_commands.hpp"
+#include "process/captured_program.hpp"
+#include "process/run_program.hpp"
 #include "support/scratch_dir.hpp"
 
 using namespace installer;
@@ -278,4 +281,28 @@ TEST(LaunchCommands, MacOpenAppRunsTheLauncherWithExactlyFourArguments) {
   auto missing = host.call("mac_open_app", {{"path", app}, {"lang", "de"}});
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.error().text, kNotFound);
+}
+
+// The host ignores SIGPIPE; the programs it starts (the launcher, and through it the installed
+// product; the extractor; the system reports) must not inherit that.
+TEST(ChildPrograms, StartWithDefaultSignalHandling) {
+  ScratchDir dir;
+  const fs::path script = dir / "report-ignored";
+  write_script(script, "sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status > \"$1\"\n");
+  auto ignored_in_child = [](const std::string& mask_text) {
+    return (std::stoull(mask_text, nullptr, 16) >> (SIGPIPE - 1)) & 1;
+  };
+
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &previous), 0);
+
+  const auto launched = run_program(script, {(dir / "launched").string()}, ChildOutput::Discard);
+  auto captured = run_captured({"/bin/sh", {script.string(), (dir / "captured").string()}, std::nullopt});
+
+  ::sigaction(SIGPIPE, &previous, nullptr);
+  ASSERT_TRUE(launched.succeeded());
+  ASSERT_TRUE(captured.ok()) << captured.error().text;
+  EXPECT_EQ(ignored_in_child(read_file(dir / "launched")), 0u);
+  EXPECT_EQ(ignored_in_child(read_file(dir / "captured")), 0u);
 }

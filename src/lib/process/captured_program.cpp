@@ -14,6 +14,7 @@
 
 #include "core/os_error.hpp"
 #include "core/system_text.hpp"
+#include "process/spawn_attributes.hpp"
 
 extern char** environ;
 
@@ -138,8 +139,11 @@ Result<CapturedRun> run_captured(const ProgramCall& call) {
   auto env_strings = child_environment(call.path_prefix);
   auto envp = pointers(env_strings);
 
+  ChildSpawnAttributes attributes;
+  if (!attributes.ok()) return fail(os_error_text(ENOMEM));
   pid_t pid;
-  const int spawned = ::posix_spawn(&pid, argv_strings[0].c_str(), actions.get(), nullptr, argv.data(), envp.data());
+  const int spawned =
+      ::posix_spawn(&pid, argv_strings[0].c_str(), actions.get(), attributes.get(), argv.data(), envp.data());
   if (spawned != 0) return fail(os_error_text(spawned));
   in->read.reset();
   in->write.reset();

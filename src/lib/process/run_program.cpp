@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "core/system_text.hpp"
+#include "process/spawn_attributes.hpp"
 
 extern char** environ;
 
@@ -55,8 +56,10 @@ ProgramOutcome run_program(const std::filesystem::path& program, const std::vect
     }
   }
 
+  ChildSpawnAttributes attributes;
+  if (!attributes.ok()) return {ENOMEM, std::nullopt};
   pid_t pid = 0;
-  if (int error = posix_spawn(&pid, program_text.c_str(), actions.get(), nullptr, argv.data(), environ))
+  if (int error = posix_spawn(&pid, program_text.c_str(), actions.get(), attributes.get(), argv.data(), environ))
     return {error, std::nullopt};
 
   int status = 0;
