@@ -9,7 +9,7 @@ import { localStore } from "../engine/web-env";
 const MAX_ATTEMPTS = 5;
 const BACKOFF_UNIT_MS = 125;
 /** Prefix of the analytics client's keys in local storage. */
-const STORAGE_PREFIX = "Parse/";
+const STORAGE_PREFIX = "ryn-analytics/";
 export const INSTALLATION_ID_KEY = `${STORAGE_PREFIX}${config.parse_application_id}/installationId`;
 
 /** Failure codes of the backend's protocol. */

@@ -61,7 +61,7 @@ describe("wire format", () => {
     const [request] = page.network.requests;
     const id = page.storage.getItem(INSTALLATION_ID_KEY)!;
     expect(id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
-    expect(INSTALLATION_ID_KEY).toBe(`Parse/${config.parse_application_id}/installationId`);
+    expect(INSTALLATION_ID_KEY).toBe(`ryn-analytics/${config.parse_application_id}/installationId`);
     expect(request.url).toBe(PRIMARY);
     expect(request.method).toBe("POST");
     expect(request.headers).toEqual([["Content-Type", "text/plain"]]);
