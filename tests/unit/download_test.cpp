@@ -16,19 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Download : public ::testing::Test {
+class Download : public ScriptedServerSuite {
  protected:
-  static void SetUpTestSuite() {
-    // Loopback tests must not depend on the machine's proxy settings (set before any thread runs).
-    for (const char* name : {"HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy"})
-      unsetenv(name);
-    server_ = new ScriptedServer();
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-
   void SetUp() override {
     folder_ = fs::temp_directory_path() /
               ("download-test-" + std::to_string(getpid()) + "-" +
@@ -58,11 +47,9 @@ class Download : public ::testing::Test {
     return text.str();
   }
 
-  static ScriptedServer* server_;
   fs::path folder_;
 };
 
-ScriptedServer* Download::server_ = nullptr;
 
 std::uint64_t sum_of_progress(const std::vector<Json>& messages) {
   std::uint64_t sum = 0;

@@ -14,18 +14,8 @@ using namespace installer;
 
 namespace {
 
-class HttpFacility : public ::testing::Test {
+class HttpFacility : public ScriptedServerSuite {
  protected:
-  static void SetUpTestSuite() {
-    for (const char* name : {"HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy"})
-      unsetenv(name);
-    server_ = new ScriptedServer();
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-
   HttpFacility() { add_http_facility(table_); }
 
   std::future<Result<Json>> start(const std::string& name, const Json& args) {
@@ -58,13 +48,11 @@ class HttpFacility : public ::testing::Test {
     return out;
   }
 
-  static ScriptedServer* server_;
   CommandTable table_;
   TaskRuntime runtime_{2};
   Dispatcher dispatcher_{table_, runtime_};
 };
 
-ScriptedServer* HttpFacility::server_ = nullptr;
 
 }  // namespace
 

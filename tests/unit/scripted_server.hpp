@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -58,4 +60,21 @@ class ScriptedServer {
 
   pid_t pid_ = 0;
   int port_ = 0;
+};
+
+// A test suite sharing one scripted server. Loopback tests must not depend on the machine's proxy
+// settings, so those are cleared before any thread runs.
+class ScriptedServerSuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    for (const char* name : {"HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy"})
+      unsetenv(name);
+    server_ = new ScriptedServer();
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+
+  static inline ScriptedServer* server_ = nullptr;
 };
