@@ -71,7 +71,7 @@ TEST(EnvCommands, GetEnvAndRuntimeArch) {
 TEST(EnvCommands, GetEnvNamesThatCannotBeVariablesAreUnset) {
   Host host;
   ::setenv("INSTALLER_TEST_SPLIT", "B=c", 1);
-  for (const std::string name : {std::string(""), std::string("INSTALLER_TEST_SPLIT=B"),
+  for (const std::string& name : {std::string(""), std::string("INSTALLER_TEST_SPLIT=B"),
                                  std::string("INSTALLER_TEST_SPLIT\0X", 22)}) {
     auto r = host.call("get_env", {{"name", name}});
     ASSERT_TRUE(r.ok()) << name;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/system_text.hpp"
+#include "core/unique_fd.hpp"
 
 namespace installer {
 namespace {
@@ -22,26 +23,12 @@ struct DigestContextFree {
 };
 using DigestContext = std::unique_ptr<EVP_MD_CTX, DigestContextFree>;
 
-class ReadOnlyFile {
- public:
-  explicit ReadOnlyFile(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-  ~ReadOnlyFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  ReadOnlyFile(const ReadOnlyFile&) = delete;
-  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 std::optional<std::string> sha512_base64_of_file(const std::filesystem::path& file) {
   if (!is_system_text(file.native())) return std::nullopt;
-  ReadOnlyFile input(file);
-  if (input.get() < 0) return std::nullopt;
+  UniqueFd input(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!input) return std::nullopt;
   struct stat info;
   // A folder opens read-only on Linux but is no file to verify.
   if (::fstat(input.get(), &info) != 0 || S_ISDIR(info.st_mode)) return std::nullopt;
