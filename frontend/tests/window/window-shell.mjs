@@ -294,20 +294,26 @@ async function secondRun(driver) {
   await session.navigate("app://localhost/not-embedded");
   equal(await session.run(scripts.injectedGlobals), ["arch", "byArch", "byOs", "os"], "the start-up script defines the four globals and nothing else");
 
-  // Message dialogs: Return accepts, Escape cancels, the page is still answered while one is open,
-  // and the window can go while one is open.
+  // Message dialogs: Return accepts, Escape cancels, the page is still answered while one is open
+  // (also calls sent right behind the one that opens it), and the window can go while one is open.
   await session.run(scripts.installProbe); // the probe went with the previous document
   const openDialog = () =>
     session.run(
-      "window.__probe.dialog = window.__probe.call('dialog.message', {title: 'Probe dialog', message: 'Go on?', kind: 'warning', okLabel: 'Yes', cancelLabel: 'No'}); return null",
+      "window.__probe.dialog = window.__probe.call('dialog.message', {title: 'Probe dialog', message: 'Go on?', kind: 'warning', okLabel: 'Yes', cancelLabel: 'No'});" +
+        "window.__probe.behind = Promise.all([1, 2, 3].map(() => window.__probe.call('app.name'))); return null",
     );
   const dialogWindow = () => /^\s*(0x[0-9a-f]+) "Probe dialog"/m.exec(windowTree())?.[1];
   const dialogAnswer = () => session.runAsync("const done = arguments[0]; window.__probe.dialog.then(done, (e) => done(String(e)))");
   for (const [key, expected] of [["Return", true], ["Escape", false]]) {
     await openDialog();
     check(await waitFor(() => dialogWindow() !== undefined), `dialog.message shows a dialog (${key})`);
-    if (key === "Return")
+    if (key === "Return") {
+      const behind = await session.runAsync(
+        "const done = arguments[0]; window.__probe.behind.then(() => done('answered')); setTimeout(() => done('no answer'), 5000)",
+      );
+      equal(behind, "answered", "calls sent right behind the dialog are answered while it is open");
       equal(await call(session, "app.version"), { ok: true, value: "0.1.12" }, "calls are answered while a dialog is open");
+    }
     execFileSync("xdotool", ["windowfocus", "--sync", dialogWindow()]);
     execFileSync("xdotool", ["key", key]);
     equal(await dialogAnswer(), expected, `${key} in the dialog answers ${expected}`);
