@@ -290,7 +290,10 @@ async function secondRun(driver) {
     "the page's origin serves the embedded files and nothing else",
   );
 
-  // A document without page scripts shows exactly what the start-up script defines.
+  // A document without page scripts shows exactly what the start-up script defines. Calls still being
+  // answered when it replaces the page must not hold back the answers of the new document (checked
+  // with the dialogs below, whose calls are the first ones it makes).
+  await session.run("setInterval(() => { for (let i = 0; i < 100; i++) window.__probe.call('app.name'); }, 1); return null");
   await session.navigate("app://localhost/not-embedded");
   equal(await session.run(scripts.injectedGlobals), ["arch", "byArch", "byOs", "os"], "the start-up script defines the four globals and nothing else");
 

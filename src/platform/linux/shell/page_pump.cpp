@@ -28,8 +28,16 @@ std::shared_ptr<PagePump> PagePump::attach(Outbox& outbox, WebKitWebView* view) 
   return pump;
 }
 
+// What the completion of one evaluation needs to find its pump and its batch.
+struct PagePump::Sent {
+  std::weak_ptr<PagePump> pump;
+  std::uint64_t epoch;
+};
+
 void PagePump::flush() {
-  if (in_flight_ || !view_) return;
+  if (!view_) return;
+  const auto epoch = outbox_.epoch();
+  if (in_flight_ && in_flight_epoch_ == epoch) return;
   auto batch = outbox_.drain();
   if (batch.empty()) return;
   // Strings from commands may carry bytes that are not UTF-8 (file names); replace them rather than
@@ -42,22 +50,23 @@ void PagePump::flush() {
   // floating would never be freed: the memory of every batch sent would stay with the process.
   GVariantOwner arguments(g_variant_ref_sink(g_variant_dict_end(&dict)));
   in_flight_ = true;
+  in_flight_epoch_ = epoch;
   webkit_web_view_call_async_javascript_function(view_, page::kReceiveBody, -1, arguments.get(), nullptr, nullptr,
-                                                 nullptr, on_evaluated, new std::weak_ptr<PagePump>(weak_from_this()));
+                                                 nullptr, on_evaluated, new Sent{weak_from_this(), epoch});
 }
 
-void PagePump::on_evaluated(GObject* view, GAsyncResult* result, gpointer weak_pump) {
-  std::unique_ptr<std::weak_ptr<PagePump>> weak(static_cast<std::weak_ptr<PagePump>*>(weak_pump));
+void PagePump::on_evaluated(GObject* view, GAsyncResult* result, gpointer sent_data) {
+  std::unique_ptr<Sent> sent(static_cast<Sent*>(sent_data));
   GError* raw_error = nullptr;
   GObjectOwner<JSCValue> value(
       webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &raw_error));
   GErrorOwner error(raw_error);
   if (error && !g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED))
     std::fprintf(stderr, "page did not take a batch: %s\n", error->message);
-  if (auto pump = weak->lock()) {
-    pump->in_flight_ = false;
-    pump->flush();
-  }
+  auto pump = sent->pump.lock();
+  if (!pump || !pump->in_flight_ || pump->in_flight_epoch_ != sent->epoch) return;
+  pump->in_flight_ = false;
+  pump->flush();
 }
 
 }  // namespace installer::platform

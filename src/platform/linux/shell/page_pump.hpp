@@ -3,6 +3,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "bridge/outbox.hpp"
@@ -17,16 +18,19 @@ class PagePump : public std::enable_shared_from_this<PagePump> {
 
   // Main thread. Sends what is queued, unless an evaluation is still running: at most one batch is
   // in flight, and the next one goes when it completes. Senders blocked on a full outbox therefore
-  // wait for the page itself, which is the back-pressure.
+  // wait for the page itself, which is the back-pressure. A batch sent to a document that has since
+  // been replaced may never complete, so it holds back only batches of its own page load.
   void flush();
 
  private:
   PagePump(Outbox& outbox, WebKitWebView* view);
-  static void on_evaluated(GObject* view, GAsyncResult* result, gpointer weak_pump);
+  struct Sent;
+  static void on_evaluated(GObject* view, GAsyncResult* result, gpointer sent);
 
   Outbox& outbox_;
   WebKitWebView* view_;
   bool in_flight_ = false;
+  std::uint64_t in_flight_epoch_ = 0;
 };
 
 }  // namespace installer::platform
