@@ -121,9 +121,15 @@ wait_for_exit() {  # pid seconds
   return 1
 }
 
+windows_gone() {  # a process's windows outlive it until the X server has seen its connection close
+  for _ in $(seq 50); do [ "$(window_count Installer)" = 0 ] && return 0; sleep 0.1; done
+  fail "an installer window stayed after its process ended"
+}
+
 stop() {  # pid: ends a window process this suite started
   kill "$1" 2>/dev/null || true
   wait "$1" 2>/dev/null || true
+  windows_gone
 }
 
 first_line() {  # exe bundle
@@ -250,6 +256,7 @@ for _ in $(seq 150); do mountpoint -q "$volume" || break; sleep 0.1; done
 running "$pid" || fail "the relaunched copy ended"
 kill "$pid"
 wait_for_exit "$pid" 10 || fail "the relaunched copy did not end"
+windows_gone
 pass "real open starts the copy detached with DETACH_VOLUME; real hdiutil unmounts the image"
 
 # ---- single instance: a second start hands over and the window comes back ----------------------
