@@ -3,7 +3,9 @@
 # frontend/tests/window/window-shell.mjs: the platform globals, calls and rejections, 100,000 answers
 # in order, 100,000 progress messages of a real download (from a file server the test runs on
 # 127.0.0.1:19002) in order and before its answer, the opener, refused navigation, hide, show and
-# drag, message dialogs, refused and allowed close, shared local storage, the served files.
+# drag, message dialogs, refused and allowed close, shared local storage, the served files, answers
+# after a navigation, the page loaded again after its web process is killed (with stand-in update and
+# analytics servers on the loopback settings' ports 18080 and 18081).
 #
 # Runs in a private network namespace: the single-instance facility lives there, so an installer
 # that someone else runs on this machine cannot take our starts over. The driver listens on

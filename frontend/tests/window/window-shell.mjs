@@ -21,6 +21,7 @@ if (!bundle || !outDir) {
 const executableIn = (b) => join(b, "Contents/MacOS/lumora-melodrift-installer");
 const driverPort = Number(process.env.WINDOW_TEST_DRIVER_PORT ?? 19001);
 const serverPort = driverPort + 1; // the download's file server
+const [updatePort, analyticsPort] = [18080, 18081]; // the loopback settings' update and analytics servers
 const identifier = "app.lumora.melodrift.installer";
 const startUrl = "app://localhost/index.html";
 const screen = { width: 1280, height: 800 }; // the suite's virtual screen
@@ -63,10 +64,23 @@ function pngSize(file) {
   return { width: png.readUInt32BE(16), height: png.readUInt32BE(20) };
 }
 // Whether a process of this executable is still alive (read from /proc; nothing is signalled).
-function runningFrom(executable) {
-  return readdirSync("/proc").some((pid) => {
+function processesFrom(executable) {
+  return readdirSync("/proc").filter((pid) => {
     try {
       return /^\d+$/.test(pid) && readlinkSync(`/proc/${pid}/exe`) === executable;
+    } catch {
+      return false;
+    }
+  });
+}
+const runningFrom = (executable) => processesFrom(executable).length > 0;
+// Children of `parent` whose command name is `name` (from /proc/PID/stat: "pid (comm) state ppid ...";
+// the kernel keeps 15 characters of it).
+function childrenNamed(parent, name) {
+  return readdirSync("/proc").filter((pid) => {
+    try {
+      const stat = /^\d+ \((.*)\) \S+ (\d+)/.exec(readFileSync(`/proc/${pid}/stat`, "utf8"));
+      return stat && stat[1] === name.slice(0, 15) && stat[2] === parent;
     } catch {
       return false;
     }
@@ -328,6 +342,40 @@ async function secondRun(driver) {
   await session.end();
 }
 
+async function crashedPage(driver) {
+  // Each load of the page reports itself to the analytics server once (once it has the release's
+  // description from the update server); the recorder counts them.
+  const opens = [];
+  const servers = [updatePort, analyticsPort].map((port) =>
+    createServer((req, res) => {
+      let body = "";
+      req.on("data", (chunk) => (body += chunk));
+      req.on("end", () => {
+        if (req.url.endsWith("/latest-mac.yml")) return res.end("version: 1.0.0\npath: product.zip\nsha512: x\n");
+        if (/"OpenInstallationPackage"/.test(body)) opens.push(body);
+        res.writeHead(201, { "content-type": "application/json" }).end("{}");
+      });
+    }),
+  );
+  for (const [i, port] of [updatePort, analyticsPort].entries())
+    await new Promise((resolve) => servers[i].listen(port, "127.0.0.1", resolve));
+
+  const session = await openWindow(driver, bundle);
+  // The page's web process dying does not leave the window blank: the page is loaded again.
+  const [installerPid] = processesFrom(realpathSync(executableIn(bundle)));
+  const [webProcess] = childrenNamed(installerPid, "WebKitWebProcess");
+  check(await waitFor(() => opens.length === 1), "the page reports its start once", opens.length);
+  process.kill(Number(webProcess), "SIGKILL");
+  check(await waitFor(() => opens.length === 2, 15000), "a crashed web process is replaced and the page loaded again", opens.length);
+  check(!childrenNamed(installerPid, "WebKitWebProcess").includes(webProcess), "the page runs in a new web process");
+  for (const server of servers) server.close();
+
+  // The web process took the automation session with it; the installer is ended here.
+  process.kill(Number(installerPid));
+  check(await waitFor(() => !runningFrom(realpathSync(executableIn(bundle)))), "the installer ends");
+  await session.end();
+}
+
 mkdirSync(outDir, { recursive: true });
 let driver;
 const stop = () => driver?.child.kill();
@@ -339,6 +387,7 @@ try {
   driver = await startDriver(driverPort, env);
   await firstRun(driver);
   await secondRun(driver);
+  await crashedPage(driver);
 } catch (error) {
   failures++;
   console.log(`not ok - ${error.stack ?? error}`);

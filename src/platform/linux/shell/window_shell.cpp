@@ -20,6 +20,7 @@
 #include "shell_window.hpp"
 #include "toolkit.hpp"
 #include "web_context.hpp"
+#include "web_process_recovery.hpp"
 
 namespace installer::platform {
 namespace {
@@ -57,6 +58,7 @@ void run_window_shell(CommandTable& table) {
   auto content = page_content();
   ShellWindow window(create_view(context.get(), content.get(), automation), outbox);
   restrict_navigation(window.view());
+  recover_from_web_process_crashes(window.view());
   if (automation) serve_automation(context.get(), window);
 
   register_window_facilities(table, window);
