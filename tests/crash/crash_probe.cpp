@@ -4,6 +4,7 @@
 //   panic      panic("boom"); prints "location <file:line:column>" of that call first
 //   exception  an exception whose text is formatted at run time escapes a worker thread
 //   signal     a fatal signal (SIGSEGV)
+//   overflow   a stack overflow in a command running on the task runtime
 
 #include <csignal>
 #include <cstdio>
@@ -14,8 +15,22 @@
 #include <thread>
 #include <unistd.h>
 
+#include "bridge/task_runtime.hpp"
 #include "crash/crash_hook.hpp"
 #include "crash/crash_reporter.hpp"
+
+namespace {
+
+// Recurses until the stack runs out (the limit is never reached); the volatile buffer keeps every
+// frame real.
+int descend(int depth, int limit) {
+  volatile char frame[1024];
+  frame[0] = static_cast<char>(depth);
+  if (depth == limit) return frame[0];
+  return descend(depth + 1, limit) + frame[0];
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (installer::is_crash_reporter_call(argc, argv)) return installer::run_crash_reporter(argc, argv);
@@ -33,5 +48,10 @@ int main(int argc, char** argv) {
         .join();
   }
   if (mode == "signal") std::raise(SIGSEGV);
+  if (mode == "overflow") {
+    installer::TaskRuntime runtime(1);
+    runtime.spawn([] { std::printf("%d\n", descend(0, -1)); });
+    ::pause();
+  }
   return 2;
 }

@@ -137,6 +137,8 @@ grep -qF 'boom"' "$work/fixed message.out" || fail "fixed message: the hook line
 crash_case "escaped exception" "unknown panic" "unknown:0:0" \
   'panicked at unknown:0:0:\nuncaught exception: formatted at run time by process ' "$probe" exception
 crash_case "fatal signal" "unknown panic" "unknown:0:0" 'panicked at unknown:0:0:\nfatal signal SIGSEGV' "$probe" signal
+crash_case "stack overflow in a background command" "unknown panic" "unknown:0:0" \
+  'panicked at unknown:0:0:\nfatal signal SIGSEGV' "$probe" overflow
 
 # Without a machine identity the placeholder is sent.
 cp "$app/Contents/Resources/bin/ioreg" "$work/ioreg.real"

@@ -1,5 +1,7 @@
 #include "bridge/task_runtime.hpp"
 
+#include "crash/crash_hook.hpp"
+
 namespace installer {
 
 TaskRuntime::TaskRuntime(unsigned workers) {
@@ -32,6 +34,7 @@ void TaskRuntime::spawn(std::function<void()> task) {
 }
 
 void TaskRuntime::work() {
+  prepare_thread_for_crash_reports();
   for (;;) {
     std::function<void()> task;
     {

@@ -13,6 +13,7 @@
 #include <exception>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "crash/crash_report.hpp"
@@ -34,7 +35,29 @@ constexpr std::size_t kMaxDescription = 16 * 1024;
 // Everything the signal path needs is prepared at installation: it may not allocate.
 char g_executable[4096];
 std::atomic<bool> g_reporting{false};
-alignas(16) char g_signal_stack[64 * 1024];
+// The handler's own stack: a stack overflow leaves none to run it on.
+constexpr std::size_t kSignalStackSize = 64 * 1024;
+
+// One spare stack per thread, taken out of use before it is freed with the thread.
+class SignalStack {
+ public:
+  SignalStack() : memory_(new char[kSignalStackSize]) {
+    stack_t spare{};
+    spare.ss_sp = memory_.get();
+    spare.ss_size = kSignalStackSize;
+    ::sigaltstack(&spare, nullptr);
+  }
+  ~SignalStack() {
+    stack_t off{};
+    off.ss_flags = SS_DISABLE;
+    ::sigaltstack(&off, nullptr);
+  }
+  SignalStack(const SignalStack&) = delete;
+  SignalStack& operator=(const SignalStack&) = delete;
+
+ private:
+  std::unique_ptr<char[]> memory_;
+};
 
 const char* signal_message(int signal) {
   switch (signal) {
@@ -139,17 +162,15 @@ void install_crash_hook() {
     g_signal_descriptions[i] = describe(kUnknownLocation, signal_message(kFatalSignals[i]));
   std::set_terminate(on_terminate);
 
-  // A stack overflow leaves no stack for the handler; give the main thread a spare one.
-  stack_t spare{};
-  spare.ss_sp = g_signal_stack;
-  spare.ss_size = sizeof g_signal_stack;
-  ::sigaltstack(&spare, nullptr);
+  prepare_thread_for_crash_reports();
   struct sigaction action {};
   action.sa_handler = on_fatal_signal;
   action.sa_flags = SA_ONSTACK | SA_RESETHAND;
   sigemptyset(&action.sa_mask);
   for (int signal : kFatalSignals) ::sigaction(signal, &action, nullptr);
 }
+
+void prepare_thread_for_crash_reports() { thread_local SignalStack spare; }
 
 void panic(FixedMessage message, std::source_location where) {
   const std::string location =

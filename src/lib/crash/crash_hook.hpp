@@ -11,6 +11,11 @@ namespace installer {
 // Installed once at start-up, before the window exists; replaces the default handlers process-wide.
 void install_crash_hook();
 
+// Gives the calling thread a spare stack for the fatal-signal handler, so that a stack overflow on it
+// is reported too. The hook does it for the thread that installs it; threads that run commands do it
+// when they start.
+void prepare_thread_for_crash_reports();
+
 // A failure message written into the program, reported as the crash's payload. Text formatted at run
 // time is deliberately not accepted: it could carry user data, and the report calls it "unknown panic".
 struct FixedMessage {
