@@ -2,7 +2,7 @@
 // Usage: node window-shell.mjs <bundle> <output folder>
 // Needs DISPLAY (run under xvfb-run with a 1280x800 screen), WebKitWebDriver, xwininfo and import.
 // Writes <output folder>/window.png, a capture of the window as the user sees it.
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { createServer } from "node:http";
 import { createServer as createTcpServer } from "node:net";
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, readlinkSync, realpathSync, rmSync, writeFileSync, chmodSync } from "node:fs";
@@ -108,6 +108,7 @@ const env = {
   XDG_CONFIG_HOME: join(home, "config"),
   PATH: `${bin}:${process.env.PATH}`,
   LANG: "de_DE.UTF-8",
+  NO_AT_BRIDGE: "1", // no accessibility bus daemons left behind
 };
 delete env.LC_ALL;
 delete env.LC_MESSAGES;
@@ -342,7 +343,7 @@ async function secondRun(driver) {
   await session.end();
 }
 
-async function crashedPage(driver) {
+async function crashedPage() {
   // Each load of the page reports itself to the analytics server once (once it has the release's
   // description from the update server); the recorder counts them.
   const opens = [];
@@ -360,20 +361,26 @@ async function crashedPage(driver) {
   for (const [i, port] of [updatePort, analyticsPort].entries())
     await new Promise((resolve) => servers[i].listen(port, "127.0.0.1", resolve));
 
-  const session = await openWindow(driver, bundle);
+  // Started without automation: the automation session would end with the web process it runs in.
+  const installer = spawn(executableIn(bundle), [], { env, stdio: "ignore" });
+  const installerPid = String(installer.pid);
+  check(await waitFor(() => opens.length === 1, 30000), "the page reports its start once", opens.length);
   // The page's web process dying does not leave the window blank: the page is loaded again.
-  const [installerPid] = processesFrom(realpathSync(executableIn(bundle)));
   const [webProcess] = childrenNamed(installerPid, "WebKitWebProcess");
-  check(await waitFor(() => opens.length === 1), "the page reports its start once", opens.length);
   process.kill(Number(webProcess), "SIGKILL");
-  check(await waitFor(() => opens.length === 2, 15000), "a crashed web process is replaced and the page loaded again", opens.length);
+  check(await waitFor(() => opens.length === 2, 30000), "a crashed web process is replaced and the page loaded again", opens.length);
   check(!childrenNamed(installerPid, "WebKitWebProcess").includes(webProcess), "the page runs in a new web process");
   for (const server of servers) server.close();
-
-  // The web process took the automation session with it; the installer is ended here.
-  process.kill(Number(installerPid));
-  check(await waitFor(() => !runningFrom(realpathSync(executableIn(bundle)))), "the installer ends");
-  await session.end();
+  const helpers = ["WebKitWebProcess", "WebKitNetworkProcess"].flatMap((name) => childrenNamed(installerPid, name));
+  installer.kill();
+  const ended = (pid) => {
+    try {
+      return /\) Z /.test(readFileSync(`/proc/${pid}/stat`, "utf8")); // a zombie has ended
+    } catch {
+      return true;
+    }
+  };
+  check(await waitFor(() => [installerPid, ...helpers].every(ended), 15000), "the installer ends, and its web processes with it");
 }
 
 mkdirSync(outDir, { recursive: true });
@@ -387,13 +394,14 @@ try {
   driver = await startDriver(driverPort, env);
   await firstRun(driver);
   await secondRun(driver);
-  await crashedPage(driver);
+  await crashedPage();
 } catch (error) {
   failures++;
   console.log(`not ok - ${error.stack ?? error}`);
 } finally {
   stop();
-  rmSync(scratch, { recursive: true, force: true });
+  // The web view's helper processes may still be writing their caches there for a moment.
+  rmSync(scratch, { recursive: true, force: true, maxRetries: 50, retryDelay: 200 });
 }
 console.log(failures ? `# ${failures} failed` : "# all passed");
 process.exit(failures ? 1 : 0);
