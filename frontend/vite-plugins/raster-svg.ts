@@ -8,8 +8,9 @@ const QUERY = "?raster";
 /**
  * Imports of "picture.svg?raster" give the address of the picture drawn once, at build time, as a
  * PNG. For pictures whose filters (large blurs) cost the web view far more to draw at start-up than
- * a decoded image does. The page waits for them before its first frame, so the built page asks for
- * them from its head, while the script still loads. The development server hands out the SVG
+ * a decoded image does. The page waits for them before its first frame, so the built page fetches
+ * and decodes them from the first line of its head, while its stylesheet and script still load and
+ * parse; the page's own wait then finds them decoded. The development server hands out the SVG
  * itself, which looks the same.
  */
 export function rasterSvg(): Plugin {
@@ -39,11 +40,13 @@ export function rasterSvg(): Plugin {
         const pictures = Object.values(context.bundle ?? {}).filter(
           (file) => file.type === "asset" && file.names.some((name) => pictureNames.has(name)),
         );
-        return pictures.map((file) => ({
-          tag: "link",
-          attrs: { rel: "preload", as: "image", href: `${base}${file.fileName}` },
-          injectTo: "head" as const,
-        }));
+        if (pictures.length === 0) return [];
+        // A failure here is reported by the page's own wait for the picture.
+        const decodes = pictures.map((file) => {
+          const address = JSON.stringify(`${base}${file.fileName}`);
+          return `Object.assign(new Image(), { src: ${address} }).decode().catch(function () {});`;
+        });
+        return [{ tag: "script", children: decodes.join("\n"), injectTo: "head-prepend" as const }];
       },
     },
   };

@@ -100,6 +100,16 @@ export const cases = {
     assert.equal(licenceEvent.extras.language, "de");
   },
 
+  async "typing a language's first letter on the closed selector chooses it"({ open }) {
+    // The closed list is built after the first frame; the selector must still know its languages.
+    const { page } = await open();
+    await page.getByRole("combobox", { name: "Language" }).focus();
+    await page.keyboard.press("d");
+    await page.getByRole("button", { name: "Installieren" }).waitFor();
+    assert.equal(await page.getByRole("combobox", { name: "Language" }).innerText(), "Deutsch");
+    assert.equal(await page.getByRole("option").count(), 0, "the list stays closed");
+  },
+
   async "a Japanese system shows the Japanese product name under the Lumora brand"({ open }) {
     const { page } = await open({ locale: "ja-JP" });
     assert.equal(await page.locator(".welcome-name").innerText(), "メロドリフト");

@@ -4,11 +4,15 @@ import globe from "../../assets/globe.svg";
 import { config } from "../../config";
 import { languageNames } from "../../locales/languages";
 import { sendParse } from "../../telemetry";
+import { useAfterFirstFrame } from "../shell/after-frame";
 
 /** The language selector: the five selectable languages by their own names. */
 export function LanguageSelect() {
   const { i18n } = useTranslation();
   const current = i18n.language;
+  // The closed list is still built (out of sight) for the trigger's type-to-select; that costs the
+  // welcome screen's first frame a second render pass, so it is built right after that frame.
+  const listMounted = useAfterFirstFrame();
   const choose = (code: string) => {
     void i18n.changeLanguage(code);
     void sendParse("SelectLanguage", { eventInfo: code });
@@ -21,13 +25,15 @@ export function LanguageSelect() {
           {languageNames[current] ?? current}
         </span>
       </Select.Trigger>
-      <Select.Content className="language-list" position="popper" sideOffset={4} variant="soft" color="gray">
-        {config.languages.map((code) => (
-          <Select.Item key={code} value={code}>
-            {languageNames[code]}
-          </Select.Item>
-        ))}
-      </Select.Content>
+      {listMounted && (
+        <Select.Content className="language-list" position="popper" sideOffset={4} variant="soft" color="gray">
+          {config.languages.map((code) => (
+            <Select.Item key={code} value={code}>
+              {languageNames[code]}
+            </Select.Item>
+          ))}
+        </Select.Content>
+      )}
     </Select.Root>
   );
 }

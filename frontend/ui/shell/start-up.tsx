@@ -1,3 +1,4 @@
+import { flushSync } from "react-dom";
 import { createRoot } from "react-dom/client";
 import { I18nextProvider } from "react-i18next";
 import { captureConsole, engine, testSystemProxy } from "../../engine";
@@ -49,11 +50,16 @@ export function startUp(container: HTMLElement): void {
   captureConsole();
   void testSystemProxy();
 
-  void backgroundDecoded().then(() =>
-    createRoot(container).render(
-      <I18nextProvider i18n={i18n}>
-        <App />
-      </I18nextProvider>,
-    ),
-  );
+  void backgroundDecoded().then(() => {
+    // Rendered at once rather than in a later task, so that no empty frame is drawn first and the
+    // first frame is the welcome screen.
+    const root = createRoot(container);
+    flushSync(() =>
+      root.render(
+        <I18nextProvider i18n={i18n}>
+          <App />
+        </I18nextProvider>,
+      ),
+    );
+  });
 }
