@@ -55,9 +55,8 @@ TEST(VerifyFile, FoldersAndMissingFilesAreFalseNotErrors) {
 
 TEST(VerifyFile, StreamsFilesLargerThanOneReadLikeTheReferenceTool) {
   ScratchDir dir;
-  // More than the pieces read ahead at once, and not a multiple of the piece size, so the last read is
-  // a short one.
-  std::string content(9 * 131072 + 12345, '\0');
+  // Not a multiple of the read size, so the last read is a short one.
+  std::string content(3 * 65536 + 12345, '\0');
   for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 131 % 251);
   write_file(dir / "big", content);
   const std::string command = "openssl dgst -sha512 -binary '" + (dir / "big").string() + "' | openssl base64 -A";

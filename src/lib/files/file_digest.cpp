@@ -5,19 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
+#include <vector>
 
 #include "core/system_text.hpp"
 #include "core/unique_fd.hpp"
-#include "files/read_ahead.hpp"
 
 namespace installer {
 namespace {
 
-// Larger reads than the page's historical 8 KiB measurably speed up the digest, and reading on a
-// second thread while this one hashes hides the copying out of the page cache.
-constexpr std::size_t kReadSize = 128 * 1024;
-constexpr std::size_t kPiecesAhead = 4;
+// Larger reads than the page's historical 8 KiB measurably speed up the digest.
+constexpr std::size_t kReadSize = 64 * 1024;
 
 struct DigestContextFree {
   void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
@@ -37,10 +36,16 @@ std::optional<std::string> sha512_base64_of_file(const std::filesystem::path& fi
 
   DigestContext context(EVP_MD_CTX_new());
   if (!context || EVP_DigestInit_ex(context.get(), EVP_sha512(), nullptr) != 1) return std::nullopt;
-  ReadAhead pieces(input.get(), kReadSize, kPiecesAhead);
-  for (auto piece = pieces.next(); !piece.bytes.empty(); piece = pieces.next())
-    if (EVP_DigestUpdate(context.get(), piece.bytes.data(), piece.bytes.size()) != 1) return std::nullopt;
-  if (pieces.next().error != 0) return std::nullopt;
+  std::vector<unsigned char> buffer(kReadSize);
+  for (;;) {
+    const ssize_t n = ::read(input.get(), buffer.data(), buffer.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    if (EVP_DigestUpdate(context.get(), buffer.data(), static_cast<std::size_t>(n)) != 1) return std::nullopt;
+  }
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int digest_length = 0;
   if (EVP_DigestFinal_ex(context.get(), digest, &digest_length) != 1) return std::nullopt;
