@@ -52,8 +52,7 @@ test("a wrong digest fails the check, a corrupt archive fails the placement, Qui
   assert.equal(installFail.setp, "install");
   assert.match(installFail.error, /^Applications: code: 2, stdout: /);
 
-  await installer.click(text("quit"));
-  await installer.waitExit();
+  await installer.clickToExit(text("quit"));
   assert.deepEqual(installer.openedUrls(), [], "quitting after a failure opened a page");
 });
 

@@ -6,7 +6,7 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, 
 import os from "node:os";
 import path from "node:path";
 import { closedPort, E2E_DIR, portOpen } from "./servers.mjs";
-import { byText, Session, sleep, waitFor } from "./webdriver.mjs";
+import { byText, Session, sleep, WebDriverError, waitFor } from "./webdriver.mjs";
 
 const PRODUCT_BUNDLE = "Lumora Melodrift.app";
 export const SYSTEM_BUNDLE = path.join("/Applications", PRODUCT_BUNDLE);
@@ -164,6 +164,19 @@ export class Installer {
 
   async waitExit(timeout = 15000) {
     await waitFor("the installer to end", () => !this.running(), { timeout });
+  }
+
+  /**
+   * Clicks a control that ends the installer at once. The window can go before the driver has
+   * confirmed the click, which it then reports as an error; the installer ending is what counts.
+   */
+  async clickToExit(text) {
+    try {
+      await this.click(text);
+    } catch (error) {
+      if (!(error instanceof WebDriverError)) throw error;
+    }
+    await this.waitExit();
   }
 
   /** Lines the recording xdg-open received. */
