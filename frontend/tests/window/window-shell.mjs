@@ -108,7 +108,6 @@ const env = {
   XDG_CONFIG_HOME: join(home, "config"),
   PATH: `${bin}:${process.env.PATH}`,
   LANG: "de_DE.UTF-8",
-  NO_AT_BRIDGE: "1", // no accessibility bus daemons left behind
 };
 delete env.LC_ALL;
 delete env.LC_MESSAGES;

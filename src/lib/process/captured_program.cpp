@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "core/os_error.hpp"
-#include "core/unique_fd.hpp"
 #include "core/system_text.hpp"
+#include "core/unique_fd.hpp"
 #include "process/spawn_attributes.hpp"
 
 extern char** environ;
@@ -95,10 +95,7 @@ void drain(UniqueFd& out_fd, UniqueFd& err_fd, std::string& out, std::string& er
 }  // namespace
 
 Result<CapturedRun> run_captured(const ProgramCall& call) {
-  // An argument cut short at a NUL byte would run the program on something else than was asked.
-  if (!is_system_text(call.program.native())) return fail(kNulInArgumentText);
-  for (const auto& arg : call.args)
-    if (!is_system_text(arg)) return fail(kNulInArgumentText);
+  if (!is_system_command(call.program.native(), call.args)) return fail(kNulInArgumentText);
   auto in = make_pipe();
   if (!in) return in.error();
   auto out = make_pipe();

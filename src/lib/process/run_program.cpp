@@ -36,10 +36,7 @@ class FileActions {
 
 ProgramOutcome run_program(const std::filesystem::path& program, const std::vector<std::string>& args,
                            ChildOutput output) {
-  // An argument cut short at a NUL byte would run the program on something else than was asked.
-  if (!is_system_text(program.native())) return {EINVAL, std::nullopt};
-  for (const auto& arg : args)
-    if (!is_system_text(arg)) return {EINVAL, std::nullopt};
+  if (!is_system_command(program.native(), args)) return {EINVAL, std::nullopt};
   std::vector<char*> argv;
   std::string program_text = program.string();
   argv.push_back(program_text.data());
