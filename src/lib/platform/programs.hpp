@@ -13,8 +13,8 @@ enum class Program { Open, Hdiutil, Sh, Ioreg };
 // Absolute path of the program to run.
 std::filesystem::path program_path(Program program);
 
-// A folder to put first on a child's PATH so that names a shell command uses (system_profiler)
-// resolve to the layers; nothing on macOS.
+// A folder to put first on a child's PATH so that the names a shell command uses (system_profiler)
+// resolve to the programs meant: the layers on Linux, /usr/sbin on macOS.
 std::optional<std::filesystem::path> layer_folder();
 
 }  // namespace installer::platform

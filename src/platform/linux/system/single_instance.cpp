@@ -15,16 +15,14 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <optional>
 
 #include "core/unique_fd.hpp"
+#include "single_instance/handover_stream.hpp"
 
 namespace installer::platform {
 namespace {
 
-constexpr std::size_t kMaxMessage = 64 * 1024;
 constexpr int kBacklog = 8;
-constexpr timeval kReadLimit{1, 0};  // a same-user peer that stalls holds up the window for no longer
 
 struct Address {
   sockaddr_un address{};
@@ -48,30 +46,6 @@ bool peer_is_this_user(int fd) {
   return credentials.uid == ::getuid();
 }
 
-bool write_all(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t written = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-std::optional<std::string> read_message(int fd) {
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &kReadLimit, sizeof kReadLimit);
-  std::string message;
-  char buffer[4096];
-  while (message.size() <= kMaxMessage) {
-    const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::nullopt;
-    if (got == 0) return message;
-    message.append(buffer, static_cast<std::size_t>(got));
-  }
-  return std::nullopt;
-}
-
 class SocketListener final : public InstanceListener {
  public:
   SocketListener(UniqueFd socket, std::function<void(const SecondStart&)> on_second_start)
@@ -93,7 +67,7 @@ class SocketListener final : public InstanceListener {
   void accept_one() {
     UniqueFd peer(::accept4(socket_.get(), nullptr, nullptr, SOCK_CLOEXEC));
     if (!peer || !peer_is_this_user(peer.get())) return;
-    const auto message = read_message(peer.get());
+    const auto message = receive_handover(peer.get());
     if (!message) return;
     if (auto start = decode_second_start(*message)) on_second_start_(*start);
   }
@@ -108,7 +82,7 @@ bool hand_over(const Address& address, const SecondStart& self) {
   if (!socket) return false;
   if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address.address), address.length) != 0) return false;
   if (!peer_is_this_user(socket.get())) return false;
-  return write_all(socket.get(), encode_second_start(self));
+  return send_handover(socket.get(), encode_second_start(self), MSG_NOSIGNAL);
 }
 
 }  // namespace

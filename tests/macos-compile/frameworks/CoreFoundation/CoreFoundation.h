@@ -1,0 +1,52 @@
+// Declarations of the CoreFoundation API the macOS layer uses, from Apple's documentation
+// (CFBase.h, CFString.h, CFNumber.h, CFDictionary.h). Compile check only; see ../README.md.
+#pragma once
+#include <stdint.h>
+
+#define INSTALLER_MACOS(version) __attribute__((availability(macos, introduced = version)))
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef unsigned char Boolean;
+typedef signed long CFIndex;
+typedef unsigned long CFTypeID;
+typedef const void* CFTypeRef;
+typedef uint32_t CFStringEncoding;
+typedef const struct __CFAllocator* CFAllocatorRef;
+typedef const struct __CFString* CFStringRef;
+typedef const struct __CFNumber* CFNumberRef;
+typedef const struct __CFDictionary* CFDictionaryRef;
+typedef struct __CFDictionary* CFMutableDictionaryRef;
+
+// CFBase.h
+extern const CFAllocatorRef kCFAllocatorDefault INSTALLER_MACOS(10.0);
+void CFRelease(CFTypeRef cf) INSTALLER_MACOS(10.0);
+CFTypeID CFGetTypeID(CFTypeRef cf) INSTALLER_MACOS(10.0);
+
+// CFString.h
+enum { kCFStringEncodingUTF8 = 0x08000100 };
+CFTypeID CFStringGetTypeID(void) INSTALLER_MACOS(10.0);
+CFIndex CFStringGetLength(CFStringRef theString) INSTALLER_MACOS(10.0);
+CFIndex CFStringGetMaximumSizeForEncoding(CFIndex length, CFStringEncoding encoding) INSTALLER_MACOS(10.0);
+Boolean CFStringGetCString(CFStringRef theString, char* buffer, CFIndex bufferSize, CFStringEncoding encoding)
+    INSTALLER_MACOS(10.0);
+#define CFSTR(cStr) ((CFStringRef)__builtin___CFStringMakeConstantString("" cStr ""))
+
+// CFNumber.h
+typedef CFIndex CFNumberType;
+enum { kCFNumberLongLongType = 11 };
+CFTypeID CFNumberGetTypeID(void) INSTALLER_MACOS(10.0);
+Boolean CFNumberGetValue(CFNumberRef number, CFNumberType theType, void* valuePtr) INSTALLER_MACOS(10.0);
+
+// CFDictionary.h
+typedef void (*CFDictionaryApplierFunction)(const void* key, const void* value, void* context);
+CFTypeID CFDictionaryGetTypeID(void) INSTALLER_MACOS(10.0);
+const void* CFDictionaryGetValue(CFDictionaryRef theDict, const void* key) INSTALLER_MACOS(10.0);
+void CFDictionaryApplyFunction(CFDictionaryRef theDict, CFDictionaryApplierFunction applier, void* context)
+    INSTALLER_MACOS(10.0);
+
+#ifdef __cplusplus
+}
+#endif
