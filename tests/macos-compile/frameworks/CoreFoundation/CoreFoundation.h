@@ -47,6 +47,14 @@ const void* CFDictionaryGetValue(CFDictionaryRef theDict, const void* key) INSTA
 void CFDictionaryApplyFunction(CFDictionaryRef theDict, CFDictionaryApplierFunction applier, void* context)
     INSTALLER_MACOS(10.0);
 
+// CFRunLoop.h (the macOS single-instance test runs the main run loop, which drains the main queue)
+typedef double CFTimeInterval;
+typedef CFStringRef CFRunLoopMode;
+typedef int32_t CFRunLoopRunResult;
+extern const CFRunLoopMode kCFRunLoopDefaultMode INSTALLER_MACOS(10.0);
+CFRunLoopRunResult CFRunLoopRunInMode(CFRunLoopMode mode, CFTimeInterval seconds, Boolean returnAfterSourceHandled)
+    INSTALLER_MACOS(10.0);
+
 #ifdef __cplusplus
 }
 #endif
