@@ -5,12 +5,20 @@
 #include "core/home_folder.hpp"
 
 namespace installer::platform {
+namespace {
+
+std::optional<std::filesystem::path> absolute_from_env(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value || value[0] != '/') return std::nullopt;
+  return std::filesystem::path(value);
+}
+
+}  // namespace
 
 std::optional<std::filesystem::path> home_folder() { return posix_home_folder(); }
 
 std::optional<std::filesystem::path> config_folder() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config && config[0] == '/') return std::filesystem::path(config);
+  if (auto config = absolute_from_env("XDG_CONFIG_HOME")) return config;
   if (auto home = home_folder()) return *home / ".config";
   return std::nullopt;
 }
