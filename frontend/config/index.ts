@@ -4,6 +4,8 @@ import { settings } from "./settings";
 export const config = {
   app_name: "Lumora Melodrift",
   update_servers: [settings.update_server] as readonly string[],
+  /** The release description's file name on every update server. */
+  install_info_document: "latest-mac.yml",
   time_server: settings.time_server,
   parse_server: settings.analytics_primary_server,
   parse_fallback_server: settings.analytics_fallback_server,

@@ -177,7 +177,7 @@ describe("delivery, retries and the fallback server", () => {
     expect(source.fetchInfo).toHaveBeenCalledTimes(2);
     expect(page.network.requests).toHaveLength(0);
     // The failure moved the run to the fallback server.
-    source.info = { version: "1.4.2" };
+    source.info = { version: "1.4.2", path: "p.zip", sha512: "x" };
     await telemetry.sendParse("OpenApp");
     expect(page.network.requestsTo(FALLBACK)).toHaveLength(1);
   });
