@@ -1,8 +1,11 @@
 import { create } from "zustand";
 import { hasHost } from "../../bridge";
-import { appWindow, onCloseRequested, type CloseRequestedEvent } from "../../bridge/window";
-import { sendParse } from "../../telemetry";
+import { appWindow, onCloseRequested, setBeforeDestroy, type CloseRequestedEvent } from "../../bridge/window";
+import { sendParse, telemetry } from "../../telemetry";
 import { isIdleStep, useInstallState } from "./install-state";
+
+/** How long a closing window waits for events still on their way (the quit events among them). */
+export const QUIT_SEND_WAIT_MS = 1500;
 
 interface QuitState {
   openQuitDialog: boolean;
@@ -17,7 +20,10 @@ export const useQuitState = create<QuitState>()((set) => ({
   setOpenQuitDialog: (open) => set({ openQuitDialog: open }),
   quit: () => {
     set({ quitting: true });
-    void appWindow.close().catch((error) => console.warn("window close", error));
+    void appWindow.close().catch((error) => {
+      console.warn("window close", error);
+      set({ quitting: false });
+    });
   },
 }));
 
@@ -29,6 +35,8 @@ export function closePolicy(event: CloseRequestedEvent): void {
   const { step } = useInstallState.getState();
   if (!isIdleStep(step)) {
     event.preventDefault();
+    // A quit that arrives while an installation runs did not happen: a later close asks again.
+    useQuitState.setState({ quitting: false });
     void sendParse("InstallingClickQuit");
     return;
   }
@@ -40,5 +48,6 @@ export function closePolicy(event: CloseRequestedEvent): void {
 
 // Outside the host (a plain browser) there is no window to guard.
 if (hasHost()) {
+  setBeforeDestroy(() => telemetry.whenSent(QUIT_SEND_WAIT_MS));
   onCloseRequested(closePolicy).catch((error) => console.warn("close policy", error));
 }
