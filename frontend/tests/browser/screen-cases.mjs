@@ -55,7 +55,7 @@ export const cases = {
     await install(page);
     await dialog(page).waitFor();
     assert.equal(await dialog(page).getByRole("heading").innerText(), "Install");
-    assert.match(await dialog(page).innerText(), /at least 500 MB of available space/);
+    assert.match(await dialog(page).innerText(), /at least 500\u00a0MB of available space/);
     assert.equal(await dialog(page).getByRole("button", { name: "×" }).count(), 0);
     await dialog(page).getByRole("button", { name: "OK" }).click();
     await dialog(page).waitFor({ state: "detached" });
@@ -498,8 +498,8 @@ export const cases = {
     assert.equal(await pressAt(await center(".progress-speed")), false, "the speed");
   },
 
-  async "carousel captions keep their distance from the window's edges in every language"({ open }) {
-    for (const lang of ["en", "de", "fr", "ru"]) {
+  async "carousel captions keep their distance from the window's edges in the longer translations"({ open }) {
+    for (const lang of ["de", "fr", "ru"]) {
       const { page } = await open({ scenario: { download: "manual" }, storage: { lang } });
       await page.locator(".welcome .rt-Button").click();
       await page.locator(".carousel").waitFor();

@@ -5,7 +5,7 @@ import icon from "../../assets/icon.svg";
 import { engine, MIN_FREE_SPACE } from "../../engine";
 import { MessageDialog } from "../dialog/MessageDialog";
 import { WarningIcon } from "../dialog/WarningIcon";
-import { formatSize } from "../format-size";
+import { formatSize, unbroken } from "../format-size";
 import { DRAG_AREA } from "../shell/page-guards";
 import { useInstallState } from "../state/install-state";
 import { useTestMode } from "../state/test-mode-state";
@@ -43,7 +43,7 @@ export function WelcomeScreen({ onInstall }: { onInstall: () => void }) {
       <MessageDialog
         open={diskDialogOpen}
         title={t("install")}
-        message={t("hint_error_sapce_mb", { size: formatSize(MIN_FREE_SPACE, 0) })}
+        message={t("hint_error_sapce_mb", { size: unbroken(formatSize(MIN_FREE_SPACE, 0)) })}
         icon={<WarningIcon />}
         rightButton={{ label: t("ok"), look: "solid" }}
         onOpenChange={setDiskDialogOpen}
