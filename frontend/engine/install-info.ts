@@ -14,7 +14,7 @@ export interface InstallInfo {
   [key: string]: unknown;
 }
 
-/** Sends one analytics event without being waited for (the page publishes it as window.sendParse). */
+/** Sends one analytics event without being waited for (telemetry's sendParse in the page). */
 export type EventSender = (name: string, extras?: Record<string, unknown>, mayFetchInfo?: boolean) => unknown;
 
 /** Operation tags of the server walk. */
@@ -26,10 +26,6 @@ const CLOCK_TOLERANCE_MS = 6000;
 /** Local-storage keys of the hidden test mode. */
 export const TEST_MODE_KEY = "debug_test";
 export const TEST_SERVER_URL_KEY = "debug_server_url";
-
-/** The sender the page publishes at start-up, reached through the global so no module holds it. */
-const globalEventSender: EventSender = (name, extras, mayFetchInfo) =>
-  (globalThis as { sendParse?: EventSender }).sendParse?.(name, extras, mayFetchInfo);
 
 /**
  * Longest release description read. The document is a few hundred bytes; anything near this is not
@@ -85,7 +81,7 @@ export class InstallInfoSource {
   protected _info: InstallInfo | undefined;
   protected _timeOffset = 0;
 
-  constructor(private readonly sendEvent: EventSender = globalEventSender) {}
+  constructor(private readonly sendEvent: EventSender) {}
 
   /** The install information, absent until a fetch succeeds. */
   get info(): InstallInfo | undefined {

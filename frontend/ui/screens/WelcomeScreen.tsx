@@ -2,11 +2,12 @@ import { Button } from "@radix-ui/themes";
 import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import icon from "../../assets/icon.svg";
-import { engine, MIN_FREE_SPACE } from "../../engine";
+import { MIN_FREE_SPACE } from "../../engine";
 import { MessageDialog } from "../dialog/MessageDialog";
 import { WarningIcon } from "../dialog/WarningIcon";
 import { formatSize, unbroken } from "../format-size";
 import { DRAG_AREA } from "../shell/page-guards";
+import { useServices } from "../shell/services";
 import { useInstallState } from "../state/install-state";
 import { useTestMode } from "../state/test-mode-state";
 import { AgreementLine } from "./AgreementLine";
@@ -14,6 +15,7 @@ import { LanguageSelect } from "./LanguageSelect";
 
 export function WelcomeScreen({ onInstall }: { onInstall: () => void }) {
   const { t } = useTranslation();
+  const { engine } = useServices();
   const installerPath = useInstallState((state) => state.installerPath);
   const triggerOnClick = useTestMode((state) => state.triggerOnClick);
   const [agreed, setAgreed] = useState(true);

@@ -12,7 +12,7 @@ function closeRequest() {
       return refused;
     },
   };
-  closePolicy(event);
+  closePolicy(() => {})(event);
   return refused ? "refused" : "passed";
 }
 
