@@ -60,16 +60,19 @@ export async function parseInstallInfo(text: string): Promise<InstallInfo> {
   if (value === null || typeof value !== "object" || Array.isArray(value)) {
     throw new Error(`${config.install_info_document} is not a mapping`);
   }
+  /** A member's scalar as written, or "" for none, an empty one, a list or a mapping. */
+  const written = (key: string): string => {
+    let node: unknown = document.get(key, true);
+    if (isAlias(node)) node = node.resolve(document);
+    if (!isScalar(node) || node.value === null || node.value === undefined) return "";
+    return typeof node.value === "string" ? node.value : (node.source ?? String(node.value));
+  };
   const info = value as Record<string, unknown>;
   const missing: string[] = [];
   for (const key of REQUIRED_MEMBERS) {
-    let node: unknown = document.get(key, true);
-    if (isAlias(node)) node = node.resolve(document);
-    const written = isScalar(node) && node.value !== null && node.value !== undefined
-      ? typeof node.value === "string" ? node.value : (node.source ?? String(node.value))
-      : "";
-    if (written.trim() === "") missing.push(key);
-    else info[key] = written;
+    const text = written(key);
+    if (text.trim() === "") missing.push(key);
+    else info[key] = text;
   }
   if (missing.length > 0) {
     throw new Error(`${config.install_info_document} is not a release description: no ${missing.join(", ")}`);
