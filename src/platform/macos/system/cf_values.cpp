@@ -1,4 +1,4 @@
-#include "platform/macos/system/cf_values.hpp"
+#include "macos/system/cf_values.hpp"
 
 #include <CoreFoundation/CoreFoundation.h>
 

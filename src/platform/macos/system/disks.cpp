@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/macos/system/storage_medium.hpp"
+#include "macos/system/storage_medium.hpp"
 #include "platform/system_info_source.hpp"
 #include "system/darwin_samples.hpp"
 

@@ -1,4 +1,4 @@
-#include "platform/macos/system/sysctl_value.hpp"
+#include "macos/system/sysctl_value.hpp"
 #include "platform/system_info_source.hpp"
 
 namespace installer::platform {

@@ -1,7 +1,7 @@
 #include <mach/mach.h>
 
-#include "platform/macos/system/mach_host.hpp"
-#include "platform/macos/system/sysctl_value.hpp"
+#include "macos/system/mach_host.hpp"
+#include "macos/system/sysctl_value.hpp"
 #include "platform/system_info_source.hpp"
 #include "system/darwin_samples.hpp"
 

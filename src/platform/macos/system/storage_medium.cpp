@@ -1,8 +1,8 @@
-#include "platform/macos/system/storage_medium.hpp"
+#include "macos/system/storage_medium.hpp"
 
 #include <IOKit/IOKitLib.h>
 
-#include "platform/macos/system/cf_values.hpp"
+#include "macos/system/cf_values.hpp"
 
 namespace installer::platform {
 namespace {

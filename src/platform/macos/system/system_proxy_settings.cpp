@@ -6,7 +6,7 @@
 #include <SystemConfiguration/SystemConfiguration.h>
 
 #include "net/proxy_dictionary.hpp"
-#include "platform/macos/system/cf_values.hpp"
+#include "macos/system/cf_values.hpp"
 
 namespace installer::platform {
 namespace {
