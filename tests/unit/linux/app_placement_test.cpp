@@ -1,4 +1,5 @@
-// The placement with the real 7-Zip on real zip archives of a framework-style bundle.
+// The placement with the real 7-Zip (Debian's 7zz) on real zip archives of a framework-style bundle; the
+// read-only system folder comes from a Linux mount namespace.
 
 #include <gtest/gtest.h>
 #include <sched.h>
