@@ -51,7 +51,8 @@ void run_window_shell(CommandTable& table) {
   const bool automation = started_for_automation();
 
   Outbox outbox;
-  TaskRuntime runtime;
+  // Each worker gets the crash hook's own signal stack, so a stack overflow there is reported too.
+  TaskRuntime runtime(prepare_thread_for_crash_reports);
   Dispatcher dispatcher(table, runtime);
 
   auto context = create_web_context(automation);
