@@ -9,10 +9,9 @@ void Outbox::set_wake(Wake wake) {
   wake_ = std::move(wake);
 }
 
-std::uint64_t Outbox::epoch() const {
-  std::lock_guard lock(mutex_);
-  return epoch_;
-}
+std::uint64_t Outbox::epoch() const { return epoch_.load(); }
+
+bool Outbox::is_gone(std::uint64_t epoch) const { return closed_.load() || epoch != epoch_.load(); }
 
 void Outbox::new_page() {
   std::lock_guard lock(mutex_);

@@ -11,13 +11,15 @@ Result<Json> get_system_proxy(const Args&) {
   return proxy ? Json(*proxy) : Json(nullptr);
 }
 
-Result<Json> download(const Args& args) {
+Result<Json> download(const Args& args, std::chrono::milliseconds stall_limit) {
   net::DownloadRequest request;
   request.url = args.string("url");
   request.file = args.string("filePath");
   request.headers = args.string_map("headers");
   request.body = args.optional_string("body");
   request.no_proxy = args.optional_boolean("noProxy") == true;
+  request.cancelled = [&args] { return args.abandoned(); };
+  request.stall_limit = stall_limit;
   const ChannelId channel = args.channel("onProgress");
   auto done = net::download(request, [&](Json message) { args.send(channel, std::move(message)); });
   if (!done) return done.error();
@@ -26,7 +28,7 @@ Result<Json> download(const Args& args) {
 
 }  // namespace
 
-void add_network_commands(CommandTable& table) {
+void add_network_commands(CommandTable& table, std::chrono::milliseconds stall_limit) {
   table.add({"get_system_proxy", {}, Runs::MainThread, get_system_proxy});
   table.add({"download",
              {{"url", ArgType::String},
@@ -36,7 +38,7 @@ void add_network_commands(CommandTable& table) {
               {"noProxy", ArgType::OptionalBoolean},
               {"onProgress", ArgType::Channel}},
              Runs::Background,
-             download});
+             [stall_limit](const Args& args) { return download(args, stall_limit); }});
 }
 
 }  // namespace installer
