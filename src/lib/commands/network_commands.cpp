@@ -2,6 +2,7 @@
 
 #include "net/download.hpp"
 #include "net/proxy_lookup.hpp"
+#include "net/url.hpp"
 
 namespace installer {
 namespace {
@@ -12,6 +13,8 @@ Result<Json> get_system_proxy(const Args&) {
 }
 
 Result<Json> download(const Args& args, std::chrono::milliseconds stall_limit) {
+  // Before the URL is copied anywhere: an overlong one costs nothing but the refusal.
+  if (auto length = net::check_url_length(args.string("url")); !length) return length.error();
   net::DownloadRequest request;
   request.url = args.string("url");
   request.file = args.string("filePath");

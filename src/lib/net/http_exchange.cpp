@@ -227,7 +227,8 @@ Status exchange(const HttpRequest& request, ResponseSink& sink) {
     if (request.receive_buffer_bytes > 0) curl_easy_setopt(e, CURLOPT_BUFFERSIZE, request.receive_buffer_bytes);
     if (request.time_limit) {
       const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
-      curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<long long>(1, (*request.time_limit - spent).count())));
+      const long long left = (*request.time_limit - spent).count();
+      curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1LL, left)));
     }
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, on_header);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &hop);
