@@ -1,16 +1,16 @@
 import { Button } from "@radix-ui/themes";
-import { useState } from "react";
+import { lazy, useState } from "react";
 import { useTranslation } from "react-i18next";
 import icon from "../../assets/icon.svg";
 import { engine, MIN_FREE_SPACE } from "../../engine";
-import { MessageDialog } from "../dialog/MessageDialog";
-import { WarningIcon } from "../dialog/WarningIcon";
-import { formatSize } from "../format-size";
+import { AfterFirstFrame } from "../shell/after-frame";
 import { DRAG_AREA } from "../shell/page-guards";
 import { useInstallState } from "../state/install-state";
 import { useTestMode } from "../state/test-mode-state";
 import { AgreementLine } from "./AgreementLine";
 import { LanguageSelect } from "./LanguageSelect";
+
+const DiskSpaceDialog = lazy(() => import("./DiskSpaceDialog").then(({ DiskSpaceDialog }) => ({ default: DiskSpaceDialog })));
 
 export function WelcomeScreen({ onInstall }: { onInstall: () => void }) {
   const { t } = useTranslation();
@@ -35,14 +35,9 @@ export function WelcomeScreen({ onInstall }: { onInstall: () => void }) {
       <div className="welcome-bottom" {...{ [DRAG_AREA]: "" }}>
         <LanguageSelect />
       </div>
-      <MessageDialog
-        open={diskDialogOpen}
-        title={t("install")}
-        message={t("hint_error_sapce_mb", { size: formatSize(MIN_FREE_SPACE, 0) })}
-        icon={<WarningIcon />}
-        rightButton={{ label: t("ok"), look: "solid" }}
-        onOpenChange={setDiskDialogOpen}
-      />
+      <AfterFirstFrame>
+        <DiskSpaceDialog open={diskDialogOpen} onOpenChange={setDiskDialogOpen} />
+      </AfterFirstFrame>
     </section>
   );
 }

@@ -43,6 +43,24 @@ WebKitWebView* create_view(WebKitWebContext* context, WebKitUserContentManager* 
                                       "is-controlled-by-automation", automation, nullptr));
 }
 
+// Until the page draws, the window and then the web view show the page's own colour rather than the
+// toolkit's grey, so that the first frame with anything in it is the page's.
+void fill_with_page_colour(GtkWindow* window, WebKitWebView* view) {
+  constexpr auto channel = [](int shift) { return ((page::kBackgroundRgb >> shift) & 0xff) / 255.0; };
+  const GdkRGBA colour{channel(16), channel(8), channel(0), 1.0};
+  webkit_web_view_set_background_color(view, &colour);
+  char css[64];
+  std::snprintf(css, sizeof css, "window { background-color: #%06x; }", static_cast<unsigned>(page::kBackgroundRgb));
+  GObjectOwner<GtkCssProvider> style(gtk_css_provider_new());
+  gtk_css_provider_load_from_data(style.get(), css, -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(window)), GTK_STYLE_PROVIDER(style.get()),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  gtk_widget_realize(GTK_WIDGET(window));
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gdk_window_set_background_rgba(gtk_widget_get_window(GTK_WIDGET(window)), &colour);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
 }  // namespace
 
 void run_window_shell(CommandTable& table) {
@@ -57,6 +75,7 @@ void run_window_shell(CommandTable& table) {
   auto context = create_web_context(automation);
   auto content = page_content();
   ShellWindow window(create_view(context.get(), content.get(), automation), outbox);
+  fill_with_page_colour(window.window(), window.view());
   restrict_navigation(window.view());
   recover_from_web_process_crashes(window.view());
   if (automation) serve_automation(context.get(), window);
