@@ -2,9 +2,11 @@ import { resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { build, type Plugin, type ResolvedConfig, type Rolldown } from "vite";
 import type { PrerenderedWelcome } from "../ui/shell/prerender";
-import { PRERENDERED_MARKUP_ID, ROOT_ID } from "../ui/shell/prerendered";
+import { PRERENDERED_ID, ROOT_ID, type PrerenderedPage } from "../ui/shell/prerendered";
 
 const ROOT_ELEMENT = `<div id="${ROOT_ID}"></div>`;
+/** The module scripts Vite puts into the built page's head. */
+const MODULE_SCRIPT = /\s*<script type="module" crossorigin src="([^"]+)"><\/script>/g;
 const PRERENDER_ENTRY = "ui/shell/prerender.tsx";
 const FIRST_PAINT_ENTRY = "ui/shell/first-paint.ts";
 
@@ -54,7 +56,8 @@ async function bundleFirstPaintScript(config: ResolvedConfig): Promise<string> {
 /**
  * Puts the welcome screen into the built page, drawn before any script of the application runs:
  * its markup in each language, prerendered, and the small inline script that chooses one before
- * the first paint. The application then takes the markup over (hydration).
+ * the first paint and loads the application's scripts after it (in place of the page's module
+ * script elements). The application then takes the markup over (hydration).
  */
 export function prerenderWelcome(): Plugin {
   let config: ResolvedConfig;
@@ -75,13 +78,17 @@ export function prerenderWelcome(): Plugin {
           firstPaintScript: await bundleFirstPaintScript(config),
         }))();
         const { markups, preloads, firstPaintScript } = await prerendered;
+        const scripts = [...html.matchAll(MODULE_SCRIPT)].map((match) => match[1]);
+        if (scripts.length === 0) throw new Error("the built page has no module script to start after the first frame");
+        const page: PrerenderedPage = { markups, scripts };
         return (
           html
+            .replace(MODULE_SCRIPT, "")
             // The pictures start loading with the stylesheet rather than once the markup is in place.
             .replace("</head>", `  ${preloads.join("\n    ")}\n  </head>`)
             .replace(
               ROOT_ELEMENT,
-              `${ROOT_ELEMENT}\n    <script type="application/json" id="${PRERENDERED_MARKUP_ID}">${jsonInScript(markups)}</script>` +
+              `${ROOT_ELEMENT}\n    <script type="application/json" id="${PRERENDERED_ID}">${jsonInScript(page)}</script>` +
                 `\n    <script>${firstPaintScript}</script>`,
             )
         );

@@ -74,8 +74,14 @@ async function open({ scenario = {}, locale = "en-US", storage = {}, holdScripts
     if (message.type() === "error") consoleErrors.push(message.text());
   });
   await page.goto(pageUrl, { waitUntil: holdScripts ? "commit" : "load" });
-  if (holdScripts) await page.waitForSelector("#root", { state: "attached" });
-  else await page.waitForSelector(".welcome");
+  if (holdScripts) {
+    await page.waitForSelector("#root", { state: "attached" });
+  } else {
+    await page.waitForSelector(".welcome");
+    // The welcome screen shows before the application has started (after its first frame); a test
+    // acts once the application has taken the screen over (its start-up publishes sendParse first).
+    await page.waitForFunction(() => typeof window.sendParse === "function");
+  }
   return { page, context, errors, consoleErrors, release };
 }
 

@@ -118,6 +118,10 @@ delete env.LC_MESSAGES;
 async function openWindow(driver, bundlePath) {
   const session = await Session.start(driver.base, executableIn(bundlePath), ["--automation"]);
   await session.run(scripts.installProbe);
+  // The page's application starts after the welcome screen's first frame; its start-up publishes
+  // sendParse first and registers its close handling with it.
+  for (const until = Date.now() + 20000; Date.now() < until; await sleep(50))
+    if (await session.run("return typeof window.sendParse === 'function'")) break;
   return session;
 }
 const call = (session, cmd, args = {}) => session.runAsync(scripts.call, cmd, args);
@@ -152,7 +156,7 @@ async function firstFrame() {
   const report = probe.status === 0 ? JSON.parse(probe.stdout.toString()) : { status: probe.status, output: String(probe.stdout ?? probe.error) };
   check(report.settled, "the window settles on its first screen", report);
   if (!report.settled) return;
-  equal(report.empty.filter((colour) => colour !== pageBackground), [], "until the page draws, the window shows the page's own colour and no other");
+  equal(report.empty.filter(({ colour }) => colour !== pageBackground), [], "until the page draws, the window shows the page's own colour and no other");
   const [first, settled] = ["first", "settled"].map((name) => readPpm(join(frames, `${name}.ppm`)));
   for (const name of ["first", "settled"]) execFileSync("convert", [join(frames, `${name}.ppm`), join(outDir, `first-frame-${name}.png`)]);
   check(hasColour(settled, accent), "the window settles on the welcome screen (its Install button shows)");
