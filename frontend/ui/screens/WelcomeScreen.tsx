@@ -2,9 +2,10 @@ import { Button } from "@radix-ui/themes";
 import { lazy, useState } from "react";
 import { useTranslation } from "react-i18next";
 import icon from "../../assets/icon.svg";
-import { engine, MIN_FREE_SPACE } from "../../engine";
+import { MIN_FREE_SPACE } from "../../engine";
 import { AfterFirstFrame } from "../shell/after-frame";
 import { DRAG_AREA } from "../shell/page-guards";
+import { useServices } from "../shell/services";
 import { useInstallState } from "../state/install-state";
 import { useTestMode } from "../state/test-mode-state";
 import { AgreementLine } from "./AgreementLine";
@@ -14,13 +15,19 @@ const DiskSpaceDialog = lazy(() => import("./DiskSpaceDialog").then(({ DiskSpace
 
 export function WelcomeScreen({ onInstall }: { onInstall: () => void }) {
   const { t } = useTranslation();
+  const { engine } = useServices();
   const installerPath = useInstallState((state) => state.installerPath);
   const triggerOnClick = useTestMode((state) => state.triggerOnClick);
   const [agreed, setAgreed] = useState(true);
   const [diskDialogOpen, setDiskDialogOpen] = useState(false);
+  // The disk check asks the system, which can take seconds; one check at a time.
+  const [checking, setChecking] = useState(false);
 
   const install = async () => {
-    if (await engine.assertDiskSize(installerPath, MIN_FREE_SPACE)) onInstall();
+    setChecking(true);
+    const enoughSpace = await engine.assertDiskSize(installerPath, MIN_FREE_SPACE);
+    setChecking(false);
+    if (enoughSpace) onInstall();
     else setDiskDialogOpen(true);
   };
 
@@ -28,7 +35,7 @@ export function WelcomeScreen({ onInstall }: { onInstall: () => void }) {
     <section className="screen welcome" {...{ [DRAG_AREA]: "" }}>
       <img className="welcome-icon" src={icon} width={80} height={80} alt="" draggable={false} onClick={triggerOnClick} />
       <h1 className="welcome-name">{t("app_name_nodomain")}</h1>
-      <Button size="3" className="wide-button welcome-install" disabled={!agreed} onClick={() => void install()}>
+      <Button size="3" className="wide-button welcome-install" disabled={!agreed || checking} onClick={() => void install()}>
         {t("install")}
       </Button>
       <AgreementLine agreed={agreed} onAgreedChange={setAgreed} />

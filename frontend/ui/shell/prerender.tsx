@@ -2,6 +2,7 @@
 import { renderToString } from "react-dom/server";
 import { createI18n } from "../../locales/i18n";
 import { resources } from "../../locales/resources";
+import { services } from "./load";
 import { pageTree } from "./page-tree";
 
 export interface PrerenderedWelcome {
@@ -17,7 +18,7 @@ export function prerenderWelcome(): PrerenderedWelcome {
   const preloads = new Set<string>();
   const markups = Object.fromEntries(
     Object.keys(resources).map((code) => {
-      const html = renderToString(pageTree(createI18n(code)));
+      const html = renderToString(pageTree(createI18n(code), services));
       const links = LEADING_PRELOADS.exec(html)?.[0] ?? "";
       for (const link of links.match(/<link[^>]*\/>/g) ?? []) preloads.add(link);
       return [code, html.slice(links.length)];

@@ -11,8 +11,8 @@ inline constexpr const char* kScheme = "app";
 inline constexpr const char* kHost = "localhost";
 inline constexpr const char* kStartUrl = "app://localhost/index.html";
 
-// The colour under the page's picture (0xRRGGBB, opaque). The web view is filled with it until the
-// page draws, so the window never shows an empty frame of another colour first.
+// The colour under the page's picture (0xRRGGBB, opaque). The window and its web view are filled
+// with it until the page draws, so the window never shows an empty frame of another colour first.
 inline constexpr std::uint32_t kBackgroundRgb = 0xffffff;
 
 // Injected at document start into the top frame. It defines exactly these four globals; the front

@@ -1,7 +1,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/version_warning.hpp"
-#include "toolkit.hpp"
+#include "platform/web_window.hpp"
 
 namespace installer::platform {
 namespace {
