@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The real window: the installer started by WebKitWebDriver under a virtual display, driven from
-# frontend/tests/window/window-shell.mjs: the platform globals, calls and rejections, 100,000 answers
+# frontend/tests/window/window-shell.mjs: the first frame (recorded from process start by
+# tests/window/first_frame_probe: nothing but the page's colour until the whole welcome screen
+# shows at once), the platform globals, calls and rejections, 100,000 answers
 # in order, 100,000 progress messages of a real download (from a file server the test runs on
 # 127.0.0.1:19002) in order and before its answer, the opener, refused navigation, hide, show and
 # drag, message dialogs, refused and allowed close, shared local storage, the served files, answers
@@ -16,6 +18,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${INSTALLER_BUILD_DIR:-$root/build/loopback}
 bundle=${INSTALLER_BUNDLE:-$build/bundle/Lumora Melodrift Installer.app}
 test_script="$root/frontend/tests/window/window-shell.mjs"
+export FIRST_FRAME_PROBE="$build/tests/window/first_frame_probe"
 shots="$build/screenshots"
 
 if [ "${1-}" = --inside ]; then
@@ -24,7 +27,7 @@ if [ "${1-}" = --inside ]; then
 fi
 
 [ "$(id -u)" -eq 0 ] || { echo "20-window: needs root (network namespace)" >&2; exit 1; }
-[ -x "$bundle/Contents/MacOS/lumora-melodrift-installer" ] || { echo "20-window: build the bundle first" >&2; exit 1; }
+[ -x "$bundle/Contents/MacOS/lumora-melodrift-installer" ] && [ -x "$FIRST_FRAME_PROBE" ] || { echo "20-window: build the bundle first" >&2; exit 1; }
 
 runner=""
 cleanup() { if [ -n "$runner" ]; then kill "$runner" 2>/dev/null || true; wait "$runner" 2>/dev/null || true; fi; }

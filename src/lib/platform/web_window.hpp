@@ -4,6 +4,7 @@
 // about the page; the platform only shows the page, carries messages and reports what happens.
 // Everything here runs on the main thread, except post_to_main_loop.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,6 +57,9 @@ struct WebWindowSetup {
   NavigationRule may_navigate;
   // Lets a WebDriver session drive the window, where the platform has such a thing.
   bool automation = false;
+  // The page's own colour (0xRRGGBB, opaque): the window and its view show it until the page draws,
+  // so that the first frame with anything in it is the page's.
+  std::uint32_t background_rgb = 0xffffff;
 };
 
 struct MessageDialog {

@@ -28,6 +28,7 @@ platform::WebWindowSetup window_setup() {
   setup.serve_page_file = serve_page_file;
   setup.may_navigate = may_navigate;
   setup.automation = started_for_automation();
+  setup.background_rgb = page::kBackgroundRgb;
   return setup;
 }
 
