@@ -2,12 +2,10 @@
 
 #include "app_dirs.hpp"
 #include "app_scheme.hpp"
+#include "page/page_contract.hpp"
 #include "platform/linux/system/locale_language.hpp"
 
 namespace installer::platform {
-
-// What the page is told when the user's locale names no language.
-constexpr const char* kNeutralLanguage = "en-US";
 
 GObjectOwner<WebKitWebContext> create_web_context(bool automation) {
   const auto data_dir = app_data_dir();
@@ -24,7 +22,7 @@ GObjectOwner<WebKitWebContext> create_web_context(bool automation) {
   register_app_scheme(context.get());
   // The web view reports the C library's locale only when that locale is installed (and "C" for
   // the neutral one); take the user's setting directly so the page's language detection sees it.
-  const auto language = user_language_tag().value_or(kNeutralLanguage);
+  const auto language = user_language_tag().value_or(page::kFallbackLanguage);
   const char* languages[] = {language.c_str(), nullptr};
   webkit_web_context_set_preferred_languages(context.get(), languages);
   webkit_web_context_set_automation_allowed(context.get(), automation);

@@ -1,0 +1,18 @@
+#pragma once
+// Where the view may go, and what becomes of its documents and its web content process.
+// Objective-C++.
+
+#import <WebKit/WebKit.h>
+
+#include "platform/web_window.hpp"
+
+namespace installer::platform {
+using NavigationRule = decltype(WebWindowSetup::may_navigate);
+}  // namespace installer::platform
+
+// The view holds its delegates weakly: the window keeps this object.
+@interface INSPageNavigation : NSObject <WKNavigationDelegate, WKUIDelegate>
+- (instancetype)initWithRule:(installer::platform::NavigationRule)mayNavigate
+                      events:(installer::platform::WebWindowEvents*)events;
+- (void)detach;
+@end
