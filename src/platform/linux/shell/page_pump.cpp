@@ -8,7 +8,8 @@
 
 namespace installer::platform {
 
-PagePump::PagePump(Outbox& outbox, WebKitWebView* view) : outbox_(outbox), view_(view) {
+PagePump::PagePump(Outbox& outbox, WebKitWebView* view, Taken taken)
+    : outbox_(outbox), view_(view), taken_(std::move(taken)) {
   g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
 }
 
@@ -17,8 +18,8 @@ PagePump::~PagePump() {
   if (view_) g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
 }
 
-std::shared_ptr<PagePump> PagePump::attach(Outbox& outbox, WebKitWebView* view) {
-  std::shared_ptr<PagePump> pump(new PagePump(outbox, view));
+std::shared_ptr<PagePump> PagePump::attach(Outbox& outbox, WebKitWebView* view, Taken taken) {
+  std::shared_ptr<PagePump> pump(new PagePump(outbox, view, std::move(taken)));
   std::weak_ptr<PagePump> weak = pump;
   outbox.set_wake([weak] {
     defer_to_main_loop([weak] {
@@ -32,6 +33,7 @@ std::shared_ptr<PagePump> PagePump::attach(Outbox& outbox, WebKitWebView* view) 
 struct PagePump::Sent {
   std::weak_ptr<PagePump> pump;
   std::uint64_t epoch;
+  std::vector<Json> batch;  // kept only for someone who watches what the page takes
 };
 
 void PagePump::flush() {
@@ -40,6 +42,7 @@ void PagePump::flush() {
   if (in_flight_ && in_flight_epoch_ == epoch) return;
   auto batch = outbox_.drain();
   if (batch.empty()) return;
+  auto* sent = new Sent{weak_from_this(), epoch, taken_ ? batch : std::vector<Json>()};
   // Strings from commands may carry bytes that are not UTF-8 (file names); replace them rather than
   // lose the batch.
   const auto text = Json(std::move(batch)).dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -52,7 +55,7 @@ void PagePump::flush() {
   in_flight_ = true;
   in_flight_epoch_ = epoch;
   webkit_web_view_call_async_javascript_function(view_, page::kReceiveBody, -1, arguments.get(), nullptr, nullptr,
-                                                 nullptr, on_evaluated, new Sent{weak_from_this(), epoch});
+                                                 nullptr, on_evaluated, sent);
 }
 
 void PagePump::on_evaluated(GObject* view, GAsyncResult* result, gpointer sent_data) {
@@ -64,6 +67,7 @@ void PagePump::on_evaluated(GObject* view, GAsyncResult* result, gpointer sent_d
   if (error && !g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED))
     std::fprintf(stderr, "page did not take a batch: %s\n", error->message);
   auto pump = sent->pump.lock();
+  if (pump && !error && pump->taken_) pump->taken_(sent->batch);
   if (!pump || !pump->in_flight_ || pump->in_flight_epoch_ != sent->epoch) return;
   pump->in_flight_ = false;
   pump->flush();

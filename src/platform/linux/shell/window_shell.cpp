@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "automation.hpp"
 #include "bridge/dispatcher.hpp"
@@ -16,7 +17,9 @@
 #include "page/page_contract.hpp"
 #include "page_messages.hpp"
 #include "page_pump.hpp"
+#include "platform/process_info.hpp"
 #include "platform/shell.hpp"
+#include "shell/self_test.hpp"
 #include "shell_window.hpp"
 #include "toolkit.hpp"
 #include "web_context.hpp"
@@ -68,7 +71,14 @@ void run_window_shell(CommandTable& table) {
   register_app_facilities(table);
   register_clipboard_facility(table);
 
-  auto pump = PagePump::attach(outbox, window.view());
+  std::optional<shell::SelfTest> self_test;
+  if (shell::self_test_requested(command_line_arguments())) {
+    self_test.emplace([] { gtk_main_quit(); });
+    self_test->start_clock(shell::kSelfTestLimit);
+  }
+  PagePump::Taken taken;
+  if (self_test) taken = [&self_test](const std::vector<Json>& batch) { self_test->delivered(batch); };
+  auto pump = PagePump::attach(outbox, window.view(), std::move(taken));
   PageMessages messages(window.view(), dispatcher, outbox);
 
   webkit_web_view_load_uri(window.view(), page::kStartUrl);
