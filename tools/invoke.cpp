@@ -9,6 +9,7 @@
 #include <iostream>
 #include <mutex>
 
+#include "bridge/call_json.hpp"
 #include "bridge/command_table.hpp"
 #include "bridge/dispatcher.hpp"
 #include "bridge/task_runtime.hpp"
@@ -23,12 +24,17 @@ int main(int argc, char** argv) {
   }
   Json args = Json::object();
   if (argc == 3) {
-    try {
-      args = Json::parse(argv[2]);
-    } catch (const std::exception& e) {
-      std::cerr << "invalid JSON arguments: " << e.what() << "\n";
+    auto parsed = parse_call_json(argv[2], kMaxArgumentDepth);
+    if (!parsed) {
+      std::cerr << "invalid JSON arguments: " << parsed.error().text << "\n";
       return 2;
     }
+    // Refused as the window refuses it: an answer, not a usage error.
+    if (parsed->too_deep) {
+      std::fputs((Json{{"error", too_deep_text(argv[1])}}.dump() + "\n").c_str(), stdout);
+      return 1;
+    }
+    args = std::move(parsed->value);
   }
   CommandTable table;
   register_host_commands(table);
@@ -39,7 +45,7 @@ int main(int argc, char** argv) {
   std::promise<Result<Json>> answer;
   auto answered = answer.get_future();
   dispatcher.dispatch(
-      argv[1], args,
+      argv[1], std::move(args),
       [&out](ChannelId channel, Json message) {
         Json line;
         line["channel"] = channel;

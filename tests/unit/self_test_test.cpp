@@ -18,14 +18,6 @@ Json message() { return {{"kind", "message"}, {"channel", 3}, {"message", {{"ans
 
 }  // namespace
 
-TEST(SelfTest, RequestedByItsSwitchAfterTheProgramName) {
-  EXPECT_TRUE(shell::self_test_requested({"installer", "--self-test"}));
-  EXPECT_TRUE(shell::self_test_requested({"installer", "--automation", "--self-test"}));
-  EXPECT_FALSE(shell::self_test_requested({"--self-test"}));
-  EXPECT_FALSE(shell::self_test_requested({"installer", "--self-tests"}));
-  EXPECT_FALSE(shell::self_test_requested({}));
-}
-
 // Messages and events reach the page without a call of its own; only an answer shows the way there
 // and back works. The run is ended once.
 TEST(SelfTest, PassesOnceOnTheFirstBatchWithAnAnswer) {

@@ -18,11 +18,12 @@ class Dispatcher {
   Dispatcher(const CommandTable& table, TaskRuntime& runtime) : table_(table), runtime_(runtime) {}
 
   // Must be called on the main thread. `done` runs once, on the main thread for main-thread commands
-  // and rejections, on a worker for background commands.
-  void dispatch(const std::string& name, const Json& args, ChannelSender sender, Done done);
+  // and rejections, on a worker for background commands. The arguments are moved, never copied:
+  // a copy walks the whole document recursively.
+  void dispatch(const std::string& name, Json args, ChannelSender sender, Done done);
 
   // The page's form: answer and channel messages go through the outbox, tagged with the page load.
-  void dispatch_to_page(Outbox& outbox, const std::string& call_id, const std::string& name, const Json& args);
+  void dispatch_to_page(Outbox& outbox, const std::string& call_id, const std::string& name, Json args);
 
  private:
   const CommandTable& table_;

@@ -5,7 +5,7 @@
 #include "net/body_text.hpp"
 #include "net/file_writer.hpp"
 #include "net/transfer_error.hpp"
-#include "transfer_stats/transfer_stats.hpp"
+#include "net/transfer_stats.hpp"
 
 namespace installer::net {
 namespace {

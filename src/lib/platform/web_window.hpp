@@ -49,9 +49,11 @@ struct WebWindowSetup {
     std::string mime_type;
     std::string body;
   };
-  std::function<PageFile(std::string_view url, std::string_view path)> serve_page_file;
+  using PageFileServer = std::function<PageFile(std::string_view url, std::string_view path)>;
+  PageFileServer serve_page_file;
   // Whether the view may show `url` (any frame); refused navigations and new windows never happen.
-  std::function<bool(std::string_view url)> may_navigate;
+  using NavigationRule = std::function<bool(std::string_view url)>;
+  NavigationRule may_navigate;
   // Lets a WebDriver session drive the window, where the platform has such a thing.
   bool automation = false;
 };

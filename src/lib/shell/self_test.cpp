@@ -3,18 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "bridge/outbox.hpp"
 #include "core/diagnostic.hpp"
 
 namespace installer::shell {
-
-constexpr const char* kSelfTestSwitch = "--self-test";
-
-bool self_test_requested(const std::vector<std::string>& arguments) {
-  return arguments.size() > 1 && std::find(arguments.begin() + 1, arguments.end(), kSelfTestSwitch) != arguments.end();
-}
 
 void SelfTest::start_clock(std::chrono::seconds limit) {
   std::thread([limit, passed = passed_] {

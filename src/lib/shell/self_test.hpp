@@ -8,7 +8,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "core/json.hpp"
@@ -18,9 +17,6 @@ namespace installer::shell {
 // How long the page has for its first answer: a cold start of the web view on a slow machine takes
 // seconds, not a minute.
 inline constexpr std::chrono::seconds kSelfTestLimit{60};
-
-// Whether the arguments (the program's own name first) ask for the self-test.
-bool self_test_requested(const std::vector<std::string>& arguments);
 
 class SelfTest {
  public:

@@ -1,7 +1,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/version_warning.hpp"
-#include "toolkit.hpp"
+#include "platform/web_window.hpp"
 #include "version_gate/version_warning_text.hpp"
 
 namespace installer::platform {

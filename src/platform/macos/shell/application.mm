@@ -1,14 +1,12 @@
 #import <AppKit/AppKit.h>
 #include <dispatch/dispatch.h>
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 #include <utility>
 
-#import "platform/macos/shell/application.hpp"
-#import "platform/macos/shell/main_menu.hpp"
-#import "platform/macos/shell/ns_text.hpp"
+#import "macos/shell/application.hpp"
+#import "macos/shell/main_menu.hpp"
+#import "macos/shell/ns_text.hpp"
 #include "platform/web_window.hpp"
 
 namespace {
@@ -74,13 +72,9 @@ void post_to_main_loop(std::function<void()> task) {
 }
 
 Status open_url(const std::string& url) {
-  // Checked with the parser that hands the address on, so nothing else reaches the workspace.
   NSURL* address = [NSURL URLWithString:ns_string(url)];
-  std::string scheme = address ? std_string(address.scheme) : std::string();
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-  if ((scheme != "http" && scheme != "https") || std_string(address.host).empty())
-    return fail("not a web address: " + url);
-  if (![[NSWorkspace sharedWorkspace] openURL:address]) return fail("cannot open " + url);
+  if (!address) return fail("not an address the system reads");
+  if (![[NSWorkspace sharedWorkspace] openURL:address]) return fail("no application took it");
   return success();
 }
 

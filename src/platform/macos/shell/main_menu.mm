@@ -3,8 +3,8 @@
 #include <string>
 
 #include "identity.hpp"
-#import "platform/macos/shell/main_menu.hpp"
-#import "platform/macos/shell/ns_text.hpp"
+#import "macos/shell/main_menu.hpp"
+#import "macos/shell/ns_text.hpp"
 
 namespace installer::platform {
 namespace {

@@ -1,7 +1,7 @@
-#import "platform/macos/shell/main_window.hpp"
+#import "macos/shell/main_window.hpp"
 
 #include "config/main_window.hpp"
-#import "platform/macos/shell/ns_text.hpp"
+#import "macos/shell/ns_text.hpp"
 
 namespace installer::platform {
 

@@ -1,7 +1,7 @@
 #import <AppKit/AppKit.h>
 
-#import "platform/macos/shell/message_alert.hpp"
-#import "platform/macos/shell/ns_text.hpp"
+#import "macos/shell/message_alert.hpp"
+#import "macos/shell/ns_text.hpp"
 #include "platform/version_warning.hpp"
 #include "version_gate/version_warning_text.hpp"
 

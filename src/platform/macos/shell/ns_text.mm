@@ -1,4 +1,4 @@
-#import "platform/macos/shell/ns_text.hpp"
+#import "macos/shell/ns_text.hpp"
 
 #include "core/utf8.hpp"
 

@@ -5,10 +5,6 @@
 
 #include "platform/web_window.hpp"
 
-namespace installer::platform {
-using ServePageFile = decltype(WebWindowSetup::serve_page_file);
-}  // namespace installer::platform
-
 @interface INSPageFiles : NSObject <WKURLSchemeHandler>
-- (instancetype)initWithServe:(installer::platform::ServePageFile)serve;
+- (instancetype)initWithServe:(installer::platform::WebWindowSetup::PageFileServer)serve;
 @end

@@ -1,18 +1,18 @@
-#import "platform/macos/shell/page_files.hpp"
+#import "macos/shell/page_files.hpp"
 
 #include <string>
 #include <utility>
 
-#import "platform/macos/shell/ns_text.hpp"
+#import "macos/shell/ns_text.hpp"
 
 using installer::platform::ns_string;
 using installer::platform::std_string;
 
 @implementation INSPageFiles {
-  installer::platform::ServePageFile _serve;
+  installer::platform::WebWindowSetup::PageFileServer _serve;
 }
 
-- (instancetype)initWithServe:(installer::platform::ServePageFile)serve {
+- (instancetype)initWithServe:(installer::platform::WebWindowSetup::PageFileServer)serve {
   if ((self = [super init])) _serve = std::move(serve);
   return self;
 }

@@ -1,8 +1,8 @@
-#import "platform/macos/shell/page_messages.hpp"
+#import "macos/shell/page_messages.hpp"
 
 #include <string>
 
-#import "platform/macos/shell/ns_text.hpp"
+#import "macos/shell/ns_text.hpp"
 
 using installer::platform::std_string;
 

@@ -6,13 +6,9 @@
 
 #include "platform/web_window.hpp"
 
-namespace installer::platform {
-using NavigationRule = decltype(WebWindowSetup::may_navigate);
-}  // namespace installer::platform
-
 // The view holds its delegates weakly: the window keeps this object.
 @interface INSPageNavigation : NSObject <WKNavigationDelegate, WKUIDelegate>
-- (instancetype)initWithRule:(installer::platform::NavigationRule)mayNavigate
+- (instancetype)initWithRule:(installer::platform::WebWindowSetup::NavigationRule)mayNavigate
                       events:(installer::platform::WebWindowEvents*)events;
 - (void)detach;
 @end

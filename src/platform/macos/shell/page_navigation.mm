@@ -1,18 +1,18 @@
-#import "platform/macos/shell/page_navigation.hpp"
+#import "macos/shell/page_navigation.hpp"
 
 #include <utility>
 
-#import "platform/macos/shell/ns_text.hpp"
+#import "macos/shell/ns_text.hpp"
 
 using installer::platform::std_string;
 using installer::platform::WebWindowEvents;
 
 @implementation INSPageNavigation {
-  installer::platform::NavigationRule _mayNavigate;
+  installer::platform::WebWindowSetup::NavigationRule _mayNavigate;
   WebWindowEvents* _events;
 }
 
-- (instancetype)initWithRule:(installer::platform::NavigationRule)mayNavigate
+- (instancetype)initWithRule:(installer::platform::WebWindowSetup::NavigationRule)mayNavigate
                       events:(WebWindowEvents*)events {
   if ((self = [super init])) {
     _mayNavigate = std::move(mayNavigate);

@@ -1,8 +1,8 @@
 #import <Foundation/Foundation.h>
 
 #include "page/page_contract.hpp"
-#import "platform/macos/shell/ns_text.hpp"
-#import "platform/macos/shell/preferred_language.hpp"
+#import "macos/shell/ns_text.hpp"
+#import "macos/shell/preferred_language.hpp"
 
 namespace installer::platform {
 

@@ -1,8 +1,8 @@
-#import "platform/macos/shell/window_delegate.hpp"
+#import "macos/shell/window_delegate.hpp"
 
 #include <utility>
 
-#import "platform/macos/shell/main_window.hpp"
+#import "macos/shell/main_window.hpp"
 
 @implementation INSWindowDelegate {
   std::function<void()> _willClose;

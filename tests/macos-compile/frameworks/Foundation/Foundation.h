@@ -121,8 +121,6 @@ API_AVAILABLE(macos(10.0))
 @interface NSURL : NSObject
 + (nullable instancetype)URLWithString:(NSString*)URLString API_AVAILABLE(macos(10.0));
 @property(nullable, readonly, copy) NSString* absoluteString API_AVAILABLE(macos(10.0));
-@property(nullable, readonly, copy) NSString* scheme API_AVAILABLE(macos(10.0));
-@property(nullable, readonly, copy) NSString* host API_AVAILABLE(macos(10.0));
 @end
 
 API_AVAILABLE(macos(10.9))
