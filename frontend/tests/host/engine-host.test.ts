@@ -141,6 +141,59 @@ describe("install pipeline through the host", () => {
   });
 });
 
+describe("release descriptions that are not one, through the host", () => {
+  const MiB = 1024 * 1024;
+  const padded = (bytes: number) => {
+    const head = `${yml("1.4.2", "p.zip")}#`;
+    return head + "x".repeat(bytes - head.length);
+  };
+
+  it.each([
+    ["exactly 1 MiB is read", MiB, true],
+    ["2 MiB is a failed server, refused with the host's words", 2 * MiB, false],
+  ])("%s", async (_, size, accepted) => {
+    servers.update.handler = (_, response) => response.writeHead(200).end(padded(size));
+    const host = realHost();
+    const events: unknown[][] = [];
+    const engine = new InstallerEngine((...event) => void events.push(event));
+    const url = `${config.update_servers[0]}/latest-mac.yml`;
+    if (accepted) await expect(engine.fetchInfo()).resolves.toMatchObject({ version: "1.4.2" });
+    else await expect(engine.fetchInfo()).rejects.toThrow(`response body larger than ${MiB} bytes for url (${url})`);
+    expect(host.calls.find((c) => c.name === Facility.httpFetch)?.args).toMatchObject({ maxBodySize: MiB });
+    expect(events.map(([name]) => name)).toEqual(accepted ? [] : ["ServerRequestFailed"]);
+    expect(engine.info).toEqual(accepted ? expect.objectContaining({ version: "1.4.2" }) : undefined);
+  });
+
+  it("an error page served with 200 fails the installation at info; Retry installs once the server recovers", async () => {
+    let document = '{"error":"maintenance","code":503}';
+    servers.update.handler = (request, response) => {
+      if (request.path.endsWith("/latest-mac.yml")) response.writeHead(200).end(document);
+      else if (request.path.endsWith("/good.zip")) response.writeHead(200).end(ARCHIVE);
+      else response.writeHead(404).end();
+    };
+    realHost();
+    const engine = new InstallerEngine(() => {});
+    await engine.init();
+    await expect(engine.installer({})).rejects.toMatchObject({ step: "info", message: expect.stringContaining("not a release description") });
+    document = yml("1.4.2", "good.zip");
+    await engine.installer({});
+    expect(engine.step).toBe("installed");
+    expect(servers.update.requests.map((r) => r.path).filter((p) => p.endsWith(".zip"))).toEqual(["/melodrift-update-mac/good.zip"]);
+  });
+});
+
+describe("system information through the host", () => {
+  it("callers asking while the query runs share one query", async () => {
+    const host = realHost();
+    const engine = new InstallerEngine(() => {});
+    const [a, b, c] = await Promise.all([engine.loadSystemInfo(), engine.loadSystemInfo(), engine.assertDiskSize("/")]);
+    expect(a).toBe(b);
+    expect(Array.isArray(a.disks)).toBe(true);
+    expect(typeof c).toBe("boolean");
+    expect(host.calls.filter((call) => call.name === "get_system_info")).toHaveLength(1);
+  });
+});
+
 describe("proxy test through the host", () => {
   it("asks the host for the system proxy and sends the HEAD request through it", async () => {
     servers.proxy.handler = (_, response) => response.writeHead(200).end();

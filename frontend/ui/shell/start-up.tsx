@@ -1,30 +1,31 @@
 import { flushSync } from "react-dom";
 import { createRoot } from "react-dom/client";
 import { I18nextProvider } from "react-i18next";
-import { captureConsole, engine, testSystemProxy } from "../../engine";
+import { captureConsole, testSystemProxy, type EventSender } from "../../engine";
 import { localStore } from "../../engine/web-env";
 import { createI18n } from "../../locales/i18n";
-import { sendParse, setLanguageProvider } from "../../telemetry";
 import { App } from "../layout/App";
 import { BACKGROUND_URL } from "../layout/Background";
 import { chooseLanguage, LANGUAGE_KEY } from "./language";
+import { services } from "./load";
 import { enableWindowDragAreas, suppressContextMenuAndDrag } from "./page-guards";
+import { ServicesProvider } from "./services";
 
 /** Marker of the first start on this machine; the key name is the one earlier releases used. */
 const FIRST_OPEN_KEY = "first_open_uninstaller";
 
 declare global {
   interface Window {
-    sendParse: typeof sendParse;
+    sendParse: EventSender;
   }
 }
 
 function afterEngineStart(): void {
-  void sendParse("OpenInstallationPackage");
+  void services.telemetry.sendParse("OpenInstallationPackage");
   const store = localStore();
   if (store?.getItem(FIRST_OPEN_KEY) !== "yes") {
     store?.setItem(FIRST_OPEN_KEY, "yes");
-    void sendParse("FirstOpenInstallationPackage");
+    void services.telemetry.sendParse("FirstOpenInstallationPackage");
   }
 }
 
@@ -37,13 +38,15 @@ function backgroundDecoded(): Promise<void> {
 
 /** Runs once per page load, without waiting for any of the work it starts. */
 export function startUp(container: HTMLElement): void {
-  window.sendParse = sendParse;
+  const { engine, telemetry } = services;
+  // The page's public way to report an event; its own parts are handed telemetry instead.
+  window.sendParse = (name, extras, mayFetchInfo) => telemetry.sendParse(name, extras, mayFetchInfo);
 
   void engine.init().then(afterEngineStart, afterEngineStart);
 
   const i18n = createI18n(chooseLanguage(localStore()?.getItem(LANGUAGE_KEY) ?? null, navigator.language));
   i18n.on("languageChanged", (code: string) => localStore()?.setItem(LANGUAGE_KEY, code));
-  setLanguageProvider(() => i18n.language);
+  telemetry.setLanguageProvider(() => i18n.language);
 
   suppressContextMenuAndDrag();
   enableWindowDragAreas();
@@ -57,7 +60,9 @@ export function startUp(container: HTMLElement): void {
     flushSync(() =>
       root.render(
         <I18nextProvider i18n={i18n}>
-          <App />
+          <ServicesProvider services={services}>
+            <App />
+          </ServicesProvider>
         </I18nextProvider>,
       ),
     );

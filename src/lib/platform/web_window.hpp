@@ -22,9 +22,9 @@ class WebWindowEvents {
   virtual void on_page_message(std::string_view text, std::string_view origin) = 0;
   // A new document has replaced the previous one in the view (a navigation or reload committed).
   virtual void on_page_committed() = 0;
-  // The user or the system asks the window to close (title bar, window manager, a WebDriver session
-  // ending aside). True lets it close now; false keeps it open: the page decides and, if it agrees,
-  // has the window destroyed later.
+  // The user or the system asks the window to close (its close control, the window manager). True
+  // lets it close now; false keeps it open: the page decides and, if it agrees, has the window
+  // destroyed later.
   virtual bool on_close_requested() = 0;
   // The view's web content process ended without being asked to; the view is blank until loaded again.
   enum class Loss { Crashed, ExceededMemory };
