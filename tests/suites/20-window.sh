@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The real window: the installer started by WebKitWebDriver under a virtual display, driven from
+# The real window: first its start-up self-test (--self-test), then the installer started by
+# WebKitWebDriver under a virtual display, driven from
 # frontend/tests/window/window-shell.mjs: the first frame (recorded from process start by
 # tests/window/first_frame_probe: nothing but the page's colour until the whole welcome screen
 # shows at once), the platform globals, calls and rejections, 100,000 answers
@@ -23,6 +24,16 @@ shots="$build/screenshots"
 
 if [ "${1-}" = --inside ]; then
   ip link set lo up
+  # The start-up self-test the macOS CI runs: the real window loads the page, the page calls the host
+  # and takes the answer, and the process ends by itself with status 0.
+  status=0
+  output=$(env -u DETACH_VOLUME timeout 120 "$bundle/Contents/MacOS/lumora-melodrift-installer" --self-test) || status=$?
+  if [ "$status" -ne 0 ] || ! grep -qx "self-test passed: the page took an answer" <<<"$output"; then
+    printf '%s\n' "$output" >&2
+    echo "FAIL: --self-test ended with status $status" >&2
+    exit 1
+  fi
+  echo "ok - --self-test: the page loaded, called the host and took the answer"
   exec node "$test_script" "$bundle" "$shots"
 fi
 

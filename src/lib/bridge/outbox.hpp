@@ -57,4 +57,7 @@ class Outbox {
   Wake wake_;
 };
 
+// Whether a drained item answers one of the page's calls.
+bool is_answer(const Json& item);
+
 }  // namespace installer

@@ -23,6 +23,9 @@ inline constexpr const char* kStartupScript =
     "window.byOs = function byOs(win, mac) { return mac; };\n"
     "window.byArch = function byArch(x64, arm64) { return x64; };\n";
 
+// The language the page is told the user prefers when the system names none.
+inline constexpr const char* kFallbackLanguage = "en-US";
+
 // Page -> host: the page posts JSON text {id, cmd, args} to this script message handler.
 inline constexpr const char* kMessageHandler = "host";
 

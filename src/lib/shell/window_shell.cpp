@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "bridge/dispatcher.hpp"
 #include "bridge/task_runtime.hpp"
@@ -13,6 +14,7 @@
 #include "shell/page_files.hpp"
 #include "shell/page_origin.hpp"
 #include "shell/page_session.hpp"
+#include "shell/self_test.hpp"
 
 namespace installer::shell {
 namespace {
@@ -43,9 +45,17 @@ void run_window_shell(CommandTable& table) {
   Dispatcher dispatcher(table, runtime);
   PageSession session(outbox, dispatcher, {platform::post_to_main_loop, platform::quit_loop});
 
+  std::optional<SelfTest> self_test;
+  PagePump::Taken taken;
+  if (started_for_self_test()) {
+    self_test.emplace(platform::quit_loop);
+    self_test->start_clock(kSelfTestLimit);
+    taken = [&self_test](const std::vector<Json>& batch) { self_test->delivered(batch); };
+  }
+
   auto window = platform::open_web_window(window_setup(), session);
   register_shell_facilities(table, session);
-  session.start(*window);
+  session.start(*window, std::move(taken));
   g_session = &session;
   platform::run_loop();
   g_session = nullptr;
