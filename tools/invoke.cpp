@@ -9,12 +9,24 @@
 #include <iostream>
 #include <mutex>
 
+#include "bridge/call_json.hpp"
 #include "bridge/command_table.hpp"
 #include "bridge/dispatcher.hpp"
 #include "bridge/task_runtime.hpp"
 #include "commands/register.hpp"
 
 using namespace installer;
+
+namespace {
+
+// Texts from the command line, a command or the file system may hold bytes that are not UTF-8 (an
+// unknown command's name is echoed in its rejection); they are replaced, as the window's pump
+// replaces them, rather than ending the harness.
+void print_line(const Json& line) {
+  std::fputs((line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n").c_str(), stdout);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
@@ -23,12 +35,17 @@ int main(int argc, char** argv) {
   }
   Json args = Json::object();
   if (argc == 3) {
-    try {
-      args = Json::parse(argv[2]);
-    } catch (const std::exception& e) {
-      std::cerr << "invalid JSON arguments: " << e.what() << "\n";
+    auto parsed = parse_call_json(argv[2], kMaxArgumentDepth);
+    if (!parsed) {
+      std::cerr << "invalid JSON arguments: " << parsed.error().text << "\n";
       return 2;
     }
+    // Refused as the window refuses it: an answer, not a usage error.
+    if (parsed->too_deep) {
+      std::fputs((Json{{"error", too_deep_text(argv[1])}}.dump() + "\n").c_str(), stdout);
+      return 1;
+    }
+    args = std::move(parsed->value);
   }
   CommandTable table;
   register_host_commands(table);
@@ -39,13 +56,13 @@ int main(int argc, char** argv) {
   std::promise<Result<Json>> answer;
   auto answered = answer.get_future();
   dispatcher.dispatch(
-      argv[1], args,
+      argv[1], std::move(args),
       [&out](ChannelId channel, Json message) {
         Json line;
         line["channel"] = channel;
         line["message"] = std::move(message);
         std::lock_guard lock(out);
-        std::fputs((line.dump() + "\n").c_str(), stdout);
+        print_line(line);
       },
       [&answer](Result<Json> result) { answer.set_value(std::move(result)); });
 
@@ -56,7 +73,7 @@ int main(int argc, char** argv) {
   else
     line["error"] = result.error().text;
   std::lock_guard lock(out);
-  std::fputs((line.dump() + "\n").c_str(), stdout);
+  print_line(line);
   std::fflush(stdout);
   return result.ok() ? 0 : 1;
 }

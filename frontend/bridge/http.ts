@@ -14,6 +14,8 @@ export interface HttpRequestOptions {
   headers?: Record<string, string> | [string, string][];
   body?: string;
   proxy?: ProxyConfig;
+  /** The host refuses a response whose body is longer than this many bytes. */
+  maxBodySize?: number;
   signal?: AbortSignal;
 }
 
@@ -25,6 +27,7 @@ export interface HttpFetchArgs {
   headers: [string, string][];
   body: string | null;
   proxy: ProxyConfig | null;
+  maxBodySize?: number;
 }
 
 /** Wire form of the "http.fetch" facility's answer. */
@@ -92,6 +95,7 @@ export async function fetch(url: string, options: HttpRequestOptions = {}): Prom
     body: options.body ?? null,
     proxy: options.proxy ?? null,
   };
+  if (options.maxBodySize !== undefined) args.maxBodySize = options.maxBodySize;
   const onAbort = () => void invoke(Facility.httpCancel, { requestId }).catch(() => {});
   options.signal?.addEventListener("abort", onAbort, { once: true });
   try {

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { FakeHost } from "./fake";
 import { CLOSE_REQUESTED_EVENT, Facility } from "./facilities";
 import { setHost } from "./host";
-import { onCloseRequested } from "./window";
+import { onCloseRequested, setBeforeDestroy } from "./window";
 
 const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
 
@@ -12,7 +12,10 @@ describe("close requests", () => {
     fake = new FakeHost().on(Facility.windowListenClose, () => null).on(Facility.windowDestroy, () => null);
     setHost(fake);
   });
-  afterEach(() => setHost(undefined));
+  afterEach(() => {
+    setHost(undefined);
+    setBeforeDestroy(async () => {});
+  });
 
   it("asks the host to deliver close requests while a handler is registered, and stops after the last", async () => {
     const offA = await onCloseRequested(() => {});
@@ -64,6 +67,29 @@ describe("close requests", () => {
     await settle();
     expect(fake.callsOf(Facility.windowDestroy)).toHaveLength(0);
     decide(false);
+    await settle();
+    expect(fake.callsOf(Facility.windowDestroy)).toHaveLength(1);
+    off();
+  });
+
+  it("a close that passes waits for the work set to run before the window goes; a refused one does not start it", async () => {
+    let finish!: () => void;
+    let started = 0;
+    setBeforeDestroy(() => {
+      started++;
+      return new Promise<void>((resolve) => (finish = resolve));
+    });
+    let refuse = true;
+    const off = await onCloseRequested((event) => (refuse ? event.preventDefault() : undefined));
+    fake.emit(CLOSE_REQUESTED_EVENT);
+    await settle();
+    expect(started).toBe(0);
+    refuse = false;
+    fake.emit(CLOSE_REQUESTED_EVENT);
+    await settle();
+    expect(started).toBe(1);
+    expect(fake.callsOf(Facility.windowDestroy)).toHaveLength(0);
+    finish();
     await settle();
     expect(fake.callsOf(Facility.windowDestroy)).toHaveLength(1);
     off();

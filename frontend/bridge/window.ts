@@ -10,6 +10,15 @@ export type CloseRequestHandler = (event: CloseRequestedEvent) => void | Promise
 
 const handlers = new Set<CloseRequestHandler>();
 let unlisten: (() => void) | undefined;
+let beforeDestroy: () => Promise<void> = async () => {};
+
+/**
+ * Work a close request that passes waits for before the window goes (it should bound its own wait):
+ * destroying the window ends the process and everything still under way in the page.
+ */
+export function setBeforeDestroy(work: () => Promise<void>): void {
+  beforeDestroy = work;
+}
 
 async function runHandler(handler: CloseRequestHandler): Promise<void> {
   let prevented = false;
@@ -23,7 +32,9 @@ async function runHandler(handler: CloseRequestHandler): Promise<void> {
   };
   await handler(event);
   // Each handler decides on its own; the first that lets the close through ends the window.
-  if (!prevented) await invoke(Facility.windowDestroy);
+  if (prevented) return;
+  await beforeDestroy().catch((error: unknown) => console.warn("before destroy", error));
+  await invoke(Facility.windowDestroy);
 }
 
 function onCloseRequested_(): void {

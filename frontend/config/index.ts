@@ -1,9 +1,12 @@
+import { SELECTABLE_LANGUAGES } from "../locales/languages";
 import { settings } from "./settings";
 
 // The front end's configuration record.
 export const config = {
-  app_name: "Lumora Melodrift",
+  app_name: settings.product_name,
   update_servers: [settings.update_server] as readonly string[],
+  /** The release description's file name on every update server. */
+  install_info_document: "latest-mac.yml",
   time_server: settings.time_server,
   parse_server: settings.analytics_primary_server,
   parse_fallback_server: settings.analytics_fallback_server,
@@ -11,7 +14,7 @@ export const config = {
   parse_application_id: settings.analytics_application_id,
   parse_client_version: settings.analytics_client_version,
   feedback_server: settings.feedback_server,
-  languages: ["en", "de", "fr", "hk", "ja"] as const,
+  languages: SELECTABLE_LANGUAGES,
 } as const;
 
 export { settings };

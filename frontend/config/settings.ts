@@ -1,5 +1,7 @@
 // Operator settings, injected at build time from one of the files in /settings.
 export interface OperatorSettings {
+  /** The product this installer installs, as its users know it. */
+  product_name: string;
   update_server: string;
   time_server: string;
   analytics_primary_server: string;

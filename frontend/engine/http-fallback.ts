@@ -90,7 +90,7 @@ export async function testSystemProxy(): Promise<void> {
   }
   console.log("system proxy", proxy);
   if (!proxy) return;
-  const url = `${config.update_servers[0]}/latest-mac.yml`;
+  const url = `${config.update_servers[0]}/${config.install_info_document}`;
   try {
     const response = await fetchWithProxyFallback(url, {
       method: "HEAD",

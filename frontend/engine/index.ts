@@ -1,7 +1,7 @@
 // The installer engine: console capture, network access with proxy fallback, install information
 // and the install pipeline. No React here; the screens build on this API.
 //
-// engine (one InstallerEngine per page load)
+// InstallerEngine (one per page load, made by the page's load-time set-up)
 //   init(): Promise<void>                 start sequence (server time, install information); never fails
 //   setOnInited(listener)                 start listener; called at once when init() is already over
 //   setOnInstallerStep(listener)          step listener, called with every new InstallStep
@@ -15,7 +15,7 @@
 //   step: InstallStep, inited: boolean, info: InstallInfo | undefined, safeDate: number (ms),
 //   defaultInstallerPath: "/Applications", serverUrls: string[],
 //   fetchInfo(), fetchServerTime(), queueServerUrls(tag, attempt)
-//   Server events go to window.sendParse (published by the shell before init()).
+//   new InstallerEngine(sendEvent): server events go to sendEvent (telemetry's sendParse).
 //
 // InstallError (extends Error): message, step, getSystemError() → "space" | undefined,
 //   toString() → "InstallError {step: …, message: …}"
@@ -25,10 +25,6 @@
 // logs: string[]                          the captured log, first line "installer log"
 // testSystemProxy(): Promise<void>        start-up proxy test; not awaited, never fails
 // fetchWithProxyFallback(url, options), downloadWithProxyFallback(url, filePath, options)
-
-import { InstallerEngine } from "./installer-engine";
-
-export const engine = new InstallerEngine();
 
 export { InstallerEngine, DEFAULT_INSTALL_PATH, MIN_FREE_SPACE, WORK_FOLDER_NAME } from "./installer-engine";
 export type { InstallerOptions } from "./installer-engine";

@@ -28,20 +28,39 @@ function twoServers() {
 }
 
 describe("parseInstallInfo", () => {
-  it.each<[string, string, string | undefined]>([
+  const rest = "\npath: p.zip\nsha512: q1w2e3==";
+  it.each<[string, string, string]>([
     ["plain text version", "version: 1.4.2", "1.4.2"],
     ["number-like version kept as written", "version: 2.0", "2.0"],
     ["integer version kept as written", "version: 3", "3"],
     ["quoted version", 'version: "2.0"', "2.0"],
-    ["no version", "path: a.zip", undefined],
+    ["alias of a number-like version kept as written", "base: &v 2.10\nversion: *v", "2.10"],
   ])("%s", async (_, text, version) => {
-    expect((await parseInstallInfo(text)).version).toBe(version);
+    const info = await parseInstallInfo(text + rest);
+    expect(info.version).toBe(version);
+    expect(typeof info.version).toBe("string");
+  });
+
+  it("keeps the other two members as written too, and every other member as parsed", async () => {
+    const info = await parseInstallInfo("version: 1\npath: 20240305\nsha512: 1e3\nsize: 42\n");
+    expect(info).toEqual({ version: "1", path: "20240305", sha512: "1e3", size: 42 });
   });
 
   it.each([
     ["not YAML", "version: [1.4.2\n"],
     ["an HTML page", "<html>\n<body>Sorry</body>\n</html>"],
     ["a list", "- 1\n- 2"],
+    ["a JSON error body", '{"error":"maintenance","code":503}'],
+    ["a plain error line", "Error: Service Unavailable"],
+    ["no version", "path: a.zip\nsha512: x"],
+    ["no sha512", "version: 1.4.2\npath: a.zip"],
+    ["an empty path", 'version: 1.4.2\npath: ""\nsha512: x'],
+    ["a blank path", 'version: 1.4.2\npath: "  "\nsha512: x'],
+    ["a null version", "version: ~\npath: a.zip\nsha512: x"],
+    ["a version with no value", "version:\npath: a.zip\nsha512: x"],
+    ["a mapping as version", "version: {major: 1}\npath: a.zip\nsha512: x"],
+    ["a list as sha512", "version: 1.4.2\npath: a.zip\nsha512: [a, b]"],
+    ["an alias of a mapping as path", "p: &p {a: 1}\nversion: 1.4.2\npath: *p\nsha512: x"],
   ])("refuses %s", async (_, text) => {
     await expect(parseInstallInfo(text)).rejects.toThrow();
   });
@@ -99,6 +118,70 @@ describe("fetchInfo and the server walk", () => {
     await expect(source.fetchInfo()).rejects.toBeTruthy();
     await settle();
     expect(events.map(([name]) => name)).toEqual(["ServerRequestFailed"]);
+  });
+
+  it.each([
+    ["a JSON error body", '{"error":"maintenance","code":503}', "no version, path, sha512"],
+    ["a plain error line", "Error: Service Unavailable", "no version, path, sha512"],
+    ["a document without sha512", "version: 1.4.2\npath: p.zip\n", "no sha512"],
+  ])("a 200 with %s is a failed server: never stored, and the walk moves on", async (_, body, reason) => {
+    twoServers();
+    page.network.route("http://a.test", reply(200, body)).route("http://b.test", reply(200, DOC));
+    const info = await source.fetchInfo();
+    expect(info.version).toBe("1.4.2");
+    expect(source.info).toBe(info);
+    await settle();
+    expect(events.map(([name, extras]) => [name, extras?.eventInfo])).toEqual([
+      ["ServerRequestFailed", "http://a.test/m"],
+      ["UseSpareServerRequestSuccess", "http://b.test/m"],
+    ]);
+    expect(events[0][1]?.eventInfo2).toBe(`latest-mac.yml is not a release description: ${reason}`);
+  });
+
+  it("a bad answer from the only server leaves the information absent, so the next fetch asks again", async () => {
+    page.network.route(config.update_servers[0], reply(200, '{"error":"maintenance","code":503}'));
+    await expect(source.fetchInfo()).rejects.toThrow("not a release description");
+    expect(source.info).toBeUndefined();
+    page.network.route(config.update_servers[0], reply(200, DOC));
+    await expect(source.fetchInfo()).resolves.toMatchObject({ version: "1.4.2" });
+  });
+
+  const MiB = 1024 * 1024;
+  /** A valid document padded with a comment to exactly `bytes` bytes of UTF-8. */
+  const padded = (bytes: number, filler = "x") => {
+    const head = `${DOC}#`;
+    const fillerBytes = new TextEncoder().encode(filler).length;
+    const room = bytes - head.length;
+    return head + filler.repeat(Math.floor(room / fillerBytes)) + "x".repeat(room % fillerBytes);
+  };
+  it.each([
+    ["exactly 1 MiB: read", padded(MiB), true],
+    ["1 MiB and one byte: refused", padded(MiB + 1), false],
+    ["fewer than 1 Mi characters but more than 1 MiB of UTF-8: refused", padded(MiB + 2, "é"), false],
+  ])("%s", async (_, body, accepted) => {
+    twoServers();
+    page.network.route("http://a.test", reply(200, body)).route("http://b.test", reply(200, "version: 9\npath: b.zip\nsha512: y\n"));
+    const info = await source.fetchInfo();
+    expect(info.version).toBe(accepted ? "1.4.2" : "9");
+    // The cap travels with the request, so the host stops reading there.
+    expect(page.network.requests[0].maxBodySize).toBe(MiB);
+    await settle();
+    const failures = events.filter(([name]) => name === "ServerRequestFailed").map(([, extras]) => extras?.eventInfo2);
+    expect(failures).toEqual(accepted ? [] : [`response body larger than ${MiB} bytes for url (http://a.test/m/latest-mac.yml)`]);
+  });
+
+  it("the host's refusal of a larger body is a failed server with no direct retry", async () => {
+    twoServers();
+    const refusal = `response body larger than ${MiB} bytes for url (http://a.test/m/latest-mac.yml)`;
+    page.network
+      .route("http://a.test", () => {
+        throw refusal;
+      })
+      .route("http://b.test", reply(200, DOC));
+    await source.fetchInfo();
+    await settle();
+    expect(page.network.requests.map((r) => r.url.split("/")[2])).toEqual(["a.test", "b.test"]);
+    expect(events[0]).toEqual(["ServerRequestFailed", { eventInfo: "http://a.test/m", eventInfo1: "fetch_info", eventInfo2: refusal }, false]);
   });
 
   it("test mode without a stored URL asks for /latest-mac.yml with no server, which fails", async () => {

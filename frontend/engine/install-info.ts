@@ -8,19 +8,18 @@ import { localStore, userAgent } from "./web-env";
 
 /** The parsed release description. Only these three members are read; the rest is kept as is. */
 export interface InstallInfo {
-  version?: string;
-  path?: string;
-  sha512?: string;
+  version: string;
+  path: string;
+  sha512: string;
   [key: string]: unknown;
 }
 
-/** Sends one analytics event without being waited for (the page publishes it as window.sendParse). */
+/** Sends one analytics event without being waited for (telemetry's sendParse in the page). */
 export type EventSender = (name: string, extras?: Record<string, unknown>, mayFetchInfo?: boolean) => unknown;
 
 /** Operation tags of the server walk. */
 export type ServerWalkTag = "fetch_info" | "download_zip";
 
-export const INSTALL_INFO_DOCUMENT = "latest-mac.yml";
 /** A server date closer than this to the local clock is not worth a correction. */
 const CLOCK_TOLERANCE_MS = 6000;
 
@@ -28,37 +27,64 @@ const CLOCK_TOLERANCE_MS = 6000;
 export const TEST_MODE_KEY = "debug_test";
 export const TEST_SERVER_URL_KEY = "debug_server_url";
 
-/** The sender the page publishes at start-up, reached through the global so no module holds it. */
-const globalEventSender: EventSender = (name, extras, mayFetchInfo) =>
-  (globalThis as { sendParse?: EventSender }).sendParse?.(name, extras, mayFetchInfo);
+/**
+ * Longest release description read. The document is a few hundred bytes; anything near this is not
+ * one, and reading it whole would stall the page.
+ */
+export const MAX_INSTALL_INFO_BYTES = 1024 * 1024;
+/** The members the installer needs; a document without all three is not a release description. */
+const REQUIRED_MEMBERS = ["version", "path", "sha512"] as const;
+
+/** Bytes of `text` in UTF-8, counted only as far as needed to compare with `limit`. */
+function exceedsUtf8Bytes(text: string, limit: number): boolean {
+  // A UTF-16 unit takes one to three bytes, so the length alone often decides.
+  if (text.length > limit) return true;
+  if (text.length * 3 <= limit) return false;
+  return new TextEncoder().encode(text).length > limit;
+}
 
 /**
- * Reads the release description. `version` is taken as written when YAML would make it a number or
- * another non-text value, so "2.0" names the archive installer-2.0.zip and not installer-2.zip.
+ * Reads the release description. The three members the installer uses are taken as written, as
+ * text, when YAML would make them a number or another non-text value (also through an alias), so
+ * "2.0" names the archive installer-2.0.zip and not installer-2.zip. A document that lacks one of
+ * them as a non-empty scalar is refused: a server's error page that happens to parse as YAML must
+ * not pass for the release.
  * The YAML reader is a large module that only this needs, so it loads here instead of before the
  * welcome screen's first frame.
  */
 export async function parseInstallInfo(text: string): Promise<InstallInfo> {
-  const { parseDocument, Scalar } = await import("yaml");
+  const { parseDocument, isAlias, isScalar } = await import("yaml");
   const document = parseDocument(text);
   if (document.errors.length > 0) throw document.errors[0];
   const value: unknown = document.toJS();
   if (value === null || typeof value !== "object" || Array.isArray(value)) {
-    throw new Error(`${INSTALL_INFO_DOCUMENT} is not a mapping`);
+    throw new Error(`${config.install_info_document} is not a mapping`);
   }
-  const info = value as InstallInfo;
-  const version = document.get("version", true);
-  if (version instanceof Scalar && typeof version.value !== "string" && version.source !== undefined) {
-    info.version = version.source;
+  /** A member's scalar as written, or "" for none, an empty one, a list or a mapping. */
+  const written = (key: string): string => {
+    let node: unknown = document.get(key, true);
+    if (isAlias(node)) node = node.resolve(document);
+    if (!isScalar(node) || node.value === null || node.value === undefined) return "";
+    return typeof node.value === "string" ? node.value : (node.source ?? String(node.value));
+  };
+  const info = value as Record<string, unknown>;
+  const missing: string[] = [];
+  for (const key of REQUIRED_MEMBERS) {
+    const text = written(key);
+    if (text.trim() === "") missing.push(key);
+    else info[key] = text;
   }
-  return info;
+  if (missing.length > 0) {
+    throw new Error(`${config.install_info_document} is not a release description: no ${missing.join(", ")}`);
+  }
+  return info as InstallInfo;
 }
 
 export class InstallInfoSource {
   protected _info: InstallInfo | undefined;
   protected _timeOffset = 0;
 
-  constructor(private readonly sendEvent: EventSender = globalEventSender) {}
+  constructor(private readonly sendEvent: EventSender) {}
 
   /** The install information, absent until a fetch succeeds. */
   get info(): InstallInfo | undefined {
@@ -104,14 +130,21 @@ export class InstallInfoSource {
   /** Fetches the install information from the first update server that serves it. */
   fetchInfo(): Promise<InstallInfo> {
     return this.queueServerUrls("fetch_info", async (serverUrl) => {
-      const response = await fetchWithProxyFallback(`${serverUrl}/${INSTALL_INFO_DOCUMENT}`, {
+      const url = `${serverUrl}/${config.install_info_document}`;
+      const response = await fetchWithProxyFallback(url, {
         method: "GET",
         headers: { "User-Agent": userAgent() },
+        maxBodySize: MAX_INSTALL_INFO_BYTES,
       });
       if (!response.ok) {
         throw new Error(`fetch info fail code ${response.status} url ${response.url} message ${response.statusText}`);
       }
-      const info = await parseInstallInfo(await response.text());
+      const text = await response.text();
+      // The host stops reading at the cap; the page holds to it too, whatever answered.
+      if (exceedsUtf8Bytes(text, MAX_INSTALL_INFO_BYTES)) {
+        throw new Error(`response body larger than ${MAX_INSTALL_INFO_BYTES} bytes for url (${url})`);
+      }
+      const info = await parseInstallInfo(text);
       this._info = info;
       console.info("install info", info);
       return info;

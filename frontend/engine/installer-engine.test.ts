@@ -1,5 +1,6 @@
 import { beforeEach, afterEach, describe, expect, it, vi } from "vitest";
 import type { Channel } from "../bridge/channel";
+import { Facility } from "../bridge/facilities";
 import { config } from "../config";
 import { CACHE_DIR, fakePage, settle, systemInfo, type FakePage } from "../tests/support/fake-page";
 import { reply, sendFailureText } from "../tests/support/fake-network";
@@ -114,6 +115,28 @@ describe("installer", () => {
     expect(page.host.callsOf("download")).toHaveLength(2);
   });
 
+  it("an error page served as the release description fails at info, and Retry works once the server recovers", async () => {
+    page.network.route(SERVER, reply(200, "Error: Service Unavailable"));
+    await engine.init();
+    await expect(engine.installer({})).rejects.toMatchObject({ step: "info", message: expect.stringContaining("not a release description") });
+    expect(engine.info).toBeUndefined();
+    expect(page.host.callsOf("download")).toHaveLength(0);
+    page.network.route(SERVER, reply(200, doc("p.zip")));
+    await engine.installer({});
+    expect(engine.step).toBe("installed");
+    expect(page.host.callsOf("download")[0].filePath).toBe(`${WORK}/installer-1.4.2.zip`);
+  });
+
+  it("works out the work folder once per run, across a failed run and its retry", async () => {
+    page.network.route(SERVER, reply(200, doc("p.zip")));
+    let verifications = 0;
+    hostAnswers({ verify_file: () => ++verifications > 1 });
+    await expect(engine.installer({})).rejects.toBeInstanceOf(InstallError);
+    await engine.installer({});
+    expect(page.host.callsOf(Facility.pathAppCacheDir)).toHaveLength(1);
+    expect(page.host.callsOf("fs_remove")).toEqual([{ dir: WORK }]);
+  });
+
   it("walks the archive download over the servers and reports a failed one", async () => {
     page.network.route(SERVER, reply(200, doc("p.zip")));
     hostAnswers({ download: () => { throw "No such file or directory (os error 2)"; } });
@@ -186,6 +209,46 @@ describe("assertDiskSize", () => {
     await engine.loadSystemInfo();
     await engine.assertDiskSize("/Applications");
     expect(page.host.callsOf("get_system_info")).toHaveLength(2);
+  });
+});
+
+describe("loadSystemInfo", () => {
+  /** A get_system_info that answers only when the test says so. */
+  function slowSystemInfo() {
+    const queries: { resolve: (record: unknown) => void; reject: (text: string) => void }[] = [];
+    page.host.on("get_system_info", () => new Promise((resolve, reject) => queries.push({ resolve, reject })));
+    return { answer: (record: unknown) => queries.shift()!.resolve(record), fail: (text: string) => queries.shift()!.reject(text) };
+  }
+
+  it("callers that ask while a query runs share it, a refresh included; a later refresh asks again", async () => {
+    const host = slowSystemInfo();
+    const calls = [engine.loadSystemInfo(), engine.loadSystemInfo(), engine.loadSystemInfo(true)];
+    const record = systemInfo({ name: "shared" });
+    host.answer(record);
+    expect(await Promise.all(calls)).toEqual([record, record, record]);
+    expect(page.host.callsOf("get_system_info")).toHaveLength(1);
+    expect(await engine.loadSystemInfo()).toBe(record);
+    expect(page.host.callsOf("get_system_info")).toHaveLength(1);
+
+    const fresh = engine.loadSystemInfo(true);
+    host.answer(systemInfo({ name: "fresh" }));
+    expect((await fresh).name).toBe("fresh");
+    expect(page.host.callsOf("get_system_info")).toHaveLength(2);
+  });
+
+  it("a failed query fails every caller sharing it, keeps the cached record, and the next call asks again", async () => {
+    const host = slowSystemInfo();
+    const first = engine.loadSystemInfo();
+    host.answer(systemInfo({ name: "cached" }));
+    await first;
+    const shared = [engine.loadSystemInfo(true), engine.loadSystemInfo(true)];
+    host.fail("report failed");
+    for (const call of shared) await expect(call).rejects.toBe("report failed");
+    expect(engine.systemInfo?.name).toBe("cached");
+    const again = engine.loadSystemInfo(true);
+    host.answer(systemInfo({ name: "later" }));
+    expect((await again).name).toBe("later");
+    expect(page.host.callsOf("get_system_info")).toHaveLength(3);
   });
 });
 

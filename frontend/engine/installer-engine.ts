@@ -47,6 +47,8 @@ export class InstallerEngine extends InstallInfoSource {
   private _installerPath = DEFAULT_INSTALL_PATH;
   private _installerFilePath: string | undefined;
   private _language = "en";
+  private _systemInfoCall: Promise<SystemInfo> | undefined;
+  private _workFolder: Promise<string> | undefined;
   inited = false;
   systemInfo: SystemInfo | undefined;
 
@@ -134,17 +136,41 @@ export class InstallerEngine extends InstallInfoSource {
     }
   }
 
-  /** The system-information record, asked from the host when `refresh` is set or none is cached. */
-  async loadSystemInfo(refresh = false): Promise<SystemInfo> {
-    if (refresh || !this.systemInfo) this.systemInfo = await invoke<SystemInfo>("get_system_info");
-    return this.systemInfo;
+  /**
+   * The system-information record, asked from the host when `refresh` is set or none is cached.
+   * Callers that ask while a query runs share it: the query can take seconds, and at start-up
+   * several events want the record at once.
+   */
+  loadSystemInfo(refresh = false): Promise<SystemInfo> {
+    if (this._systemInfoCall) return this._systemInfoCall;
+    if (!refresh && this.systemInfo) return Promise.resolve(this.systemInfo);
+    const call = invoke<SystemInfo>("get_system_info").then(
+      (record) => {
+        this.systemInfo = record;
+        return record;
+      },
+    );
+    this._systemInfoCall = call;
+    const done = () => {
+      if (this._systemInfoCall === call) this._systemInfoCall = undefined;
+    };
+    call.then(done, done);
+    return call;
   }
 
-  private async workFolder(): Promise<string> {
-    return join(await appCacheDir(), WORK_FOLDER_NAME);
+  /** The work folder, worked out once per run; a failed attempt is tried again next time. */
+  private workFolder(): Promise<string> {
+    if (!this._workFolder) {
+      const folder = appCacheDir().then((cache) => join(cache, WORK_FOLDER_NAME));
+      folder.catch(() => {
+        if (this._workFolder === folder) this._workFolder = undefined;
+      });
+      this._workFolder = folder;
+    }
+    return this._workFolder;
   }
 
-  private async download(progress: InstallerOptions["downloadProgress"]): Promise<{ path: string; sha512: unknown }> {
+  private async download(progress: InstallerOptions["downloadProgress"]): Promise<{ path: string; sha512: string }> {
     const folder = await this.workFolder();
     await invoke("fs_mkdir", { path: folder, recursive: true });
     const info: InstallInfo = this._info ?? (await this.fetchInfo());
@@ -152,7 +178,6 @@ export class InstallerEngine extends InstallInfoSource {
     console.log("download output", output);
     const options = { progressHandler: progress, headers: { "User-Agent": userAgent() } };
     const archivePath = info.path;
-    if (typeof archivePath !== "string" || archivePath === "") throw new Error("install info has no path");
     if (archivePath.startsWith("http")) {
       await downloadWithProxyFallback(archivePath, output, options);
     } else {
@@ -164,7 +189,7 @@ export class InstallerEngine extends InstallInfoSource {
     return { path: output, sha512: info.sha512 };
   }
 
-  private async verify(path: string, sha512: unknown): Promise<void> {
+  private async verify(path: string, sha512: string): Promise<void> {
     const matches = await invoke<boolean>("verify_file", { filepath: path, sha512 });
     if (!matches) throw new Error(VERIFY_FAILED);
   }

@@ -1,6 +1,9 @@
+import { readdirSync } from "node:fs";
 import { describe, expect, it } from "vitest";
-import { settings } from "../config";
+import { config, settings } from "../config";
 import { createI18n } from "./i18n";
+import { LANGUAGES, languageNames } from "./languages";
+import { localeSettings } from "./locale-settings";
 import { resources } from "./resources";
 import en from "./texts/en.json";
 
@@ -69,5 +72,14 @@ describe("text lookup", () => {
     expect(t("en")("hint_user_license_policy")).toBe(
       "I agree to the Lumora <0>End User License Agreement</0> \u00b7 <1>Privacy Policy</1>",
     );
+  });
+
+  it("knows each language from one table: its name, its text file, its website", () => {
+    expect(LANGUAGES.map(({ textFile }) => textFile).sort()).toEqual(readdirSync(`${import.meta.dirname}/texts`).sort());
+    expect(new Set(LANGUAGES.map(({ code }) => code)).size).toBe(LANGUAGES.length);
+    expect(config.languages).toEqual(["en", "de", "fr", "hk", "ja"]);
+    expect(Object.keys(localeSettings).sort()).toEqual(["de", "en", "fr", "hk", "ja"]);
+    expect(languageNames).toMatchObject({ hk: "繁体中文", ko: "한국인", es: "español", tr: "Turkish" });
+    expect(t("hk")("link_terms")).toBe(`${settings.website_international}/eula/`);
   });
 });

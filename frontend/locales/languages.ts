@@ -1,19 +1,43 @@
-// Display names of the languages, as the selector shows them.
-export const languageNames: Record<string, string> = {
-  en: "English",
-  ja: "日本語",
-  hk: "繁体中文",
-  de: "Deutsch",
-  fr: "Français",
-  ru: "Русский",
-  es: "español",
-  pl: "Polski",
-  ko: "한국인",
-  it: "Italiano",
-  pt: "Português",
-  nl: "Nederlands",
-  tr: "Turkish",
-  sv: "Svenska",
-};
+import { settings } from "../config/settings";
+
+/** One language of the installer. */
+export interface Language {
+  code: string;
+  /** Its own name, as the selector shows it. */
+  name: string;
+  /** Its common texts, a file in texts/. */
+  textFile: string;
+  /**
+   * Root of the brand's website for it. Only these languages have product names and links of their
+   * own; the others take the English ones.
+   */
+  website?: string;
+  /** Offered by the selector, in this table's order (which is also the order detection tries). */
+  selectable?: boolean;
+}
+
+// The one table of languages: every other list of codes, names, text files or websites derives from it.
+export const LANGUAGES: readonly Language[] = [
+  { code: "en", name: "English", textFile: "en.json", website: settings.website_international, selectable: true },
+  { code: "de", name: "Deutsch", textFile: "de.json", website: settings.website_de, selectable: true },
+  { code: "fr", name: "Français", textFile: "fr.json", website: settings.website_fr, selectable: true },
+  { code: "hk", name: "繁体中文", textFile: "hk.json", website: settings.website_international, selectable: true },
+  { code: "ja", name: "日本語", textFile: "ja.json", website: settings.website_ja, selectable: true },
+  { code: "ru", name: "Русский", textFile: "ru.json" },
+  { code: "es", name: "español", textFile: "es.json" },
+  { code: "pl", name: "Polski", textFile: "pl.json" },
+  { code: "ko", name: "한국인", textFile: "ko.json" },
+  { code: "it", name: "Italiano", textFile: "it.json" },
+  { code: "pt", name: "Português", textFile: "pt.json" },
+  { code: "nl", name: "Nederlands", textFile: "nl.json" },
+  { code: "tr", name: "Turkish", textFile: "tr.json" },
+  { code: "sv", name: "Svenska", textFile: "sv.json" },
+];
 
 export const FALLBACK_LANGUAGE = "en";
+
+/** Display names by code. */
+export const languageNames: Record<string, string> = Object.fromEntries(LANGUAGES.map(({ code, name }) => [code, name]));
+
+/** The codes the selector offers, in order. */
+export const SELECTABLE_LANGUAGES: readonly string[] = LANGUAGES.filter((language) => language.selectable).map(({ code }) => code);

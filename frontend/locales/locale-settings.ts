@@ -1,7 +1,8 @@
-import { settings } from "../config";
+import { config } from "../config";
+import { LANGUAGES } from "./languages";
 
-// Product names and website links of the five locales that have their own; every other language
-// takes the English ones through the fallback.
+// Product names and website links of the languages that have a website of their own; every other
+// language takes the English ones through the fallback.
 
 export interface LocaleSettings {
   app_name: string;
@@ -12,14 +13,15 @@ export interface LocaleSettings {
   link_privacy: string;
 }
 
-const APP_NAME = "Lumora Melodrift";
 const APP_DOMAIN = "Lumora";
 const APP_NAME_NODOMAIN = "Melodrift";
+/** Where the product's short name is translated. */
+const APP_NAME_NODOMAIN_BY_LANGUAGE: Record<string, string> = { ja: "メロドリフト" };
 
 function forWebsite(root: string, appNameNoDomain = APP_NAME_NODOMAIN): LocaleSettings {
   const site = root.replace(/\/+$/, "");
   return {
-    app_name: APP_NAME,
+    app_name: config.app_name,
     app_domain: APP_DOMAIN,
     app_name_nodomain: appNameNoDomain,
     link_installed: `${site}/thankyou/install-melodrift-mac/`,
@@ -28,10 +30,8 @@ function forWebsite(root: string, appNameNoDomain = APP_NAME_NODOMAIN): LocaleSe
   };
 }
 
-export const localeSettings: Record<"en" | "hk" | "de" | "fr" | "ja", LocaleSettings> = {
-  en: forWebsite(settings.website_international),
-  hk: forWebsite(settings.website_international),
-  de: forWebsite(settings.website_de),
-  fr: forWebsite(settings.website_fr),
-  ja: forWebsite(settings.website_ja, "メロドリフト"),
-};
+export const localeSettings: Record<string, LocaleSettings> = Object.fromEntries(
+  LANGUAGES.flatMap(({ code, website }) =>
+    website === undefined ? [] : [[code, forWebsite(website, APP_NAME_NODOMAIN_BY_LANGUAGE[code])]],
+  ),
+);

@@ -75,15 +75,16 @@ export function eventBody(record: object): string {
 async function rejection(response: HttpResponse): Promise<AnalyticsError> {
   const body = await response.text();
   if (body === "") return new AnalyticsError(CONNECTION_FAILED, `the analytics server could not be reached (status ${response.status})`);
+  let parsed: unknown;
   try {
-    const parsed = JSON.parse(body) as { code?: unknown; error?: unknown };
-    if (typeof parsed.code === "number" && parsed.error !== undefined) {
-      return new AnalyticsError(parsed.code, String(parsed.error));
-    }
+    parsed = JSON.parse(body);
   } catch {
-    // Not JSON: quoted below.
+    return new AnalyticsError(INVALID_JSON, `the analytics server answered with invalid JSON: ${body}`);
   }
-  return new AnalyticsError(INVALID_JSON, `the analytics server answered with invalid JSON: ${body}`);
+  const { code, error } = (parsed ?? {}) as { code?: unknown; error?: unknown };
+  if (typeof code === "number" && error !== undefined) return new AnalyticsError(code, String(error));
+  // JSON in a shape of its own (a proxy's or a gateway's refusal): still a refusal, quoted as such.
+  return new AnalyticsError(INVALID_JSON, `the analytics server refused the event with status ${response.status}: ${body}`);
 }
 
 /** Delivers one record to `server` (a base URL ending in the backend's path); rejects with AnalyticsError. */

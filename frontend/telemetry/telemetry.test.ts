@@ -3,7 +3,7 @@ import type { HttpFetchAnswer } from "../bridge/http";
 import { config } from "../config";
 import type { InstallInfo } from "../engine";
 import { logs } from "../engine/console-capture";
-import { fakePage, systemInfo, type FakePage } from "../tests/support/fake-page";
+import { fakePage, settle, systemInfo, type FakePage } from "../tests/support/fake-page";
 import { reply, sendFailureText, sequence } from "../tests/support/fake-network";
 import { INSTALLATION_ID_KEY } from "./analytics-client";
 import type { EventSource } from "./event-record";
@@ -145,6 +145,12 @@ describe("delivery, retries and the fallback server", () => {
   it.each<[string, Step, string, number]>([
     ["{code, error} from the server", reply(400, '{"code":141,"error":"bad"}'), "AnalyticsError {code: 141, message: bad}", 1],
     ["other text: 107 quoting it", reply(400, "oops"), "AnalyticsError {code: 107, message: the analytics server answered with invalid JSON: oops}", 1],
+    [
+      "JSON without code: 107, worded as the refusal it is",
+      { ...reply(403, '{"error":"unauthorized"}'), statusText: "Forbidden" },
+      'AnalyticsError {code: 107, message: the analytics server refused the event with status 403: {"error":"unauthorized"}}',
+      1,
+    ],
     ["empty rejection: 100", reply(404), "AnalyticsError {code: 100, message: the analytics server could not be reached (status 404)}", 1],
     ["2xx not JSON: 107", reply(200, "fine"), "AnalyticsError {code: 107, message: the analytics server answered with invalid JSON: fine}", 1],
     ["no answer: 100", "unreachable", `AnalyticsError {code: 100, message: the analytics server could not be reached: ${sendFailureText(FALLBACK)}}`, 5],
@@ -177,7 +183,7 @@ describe("delivery, retries and the fallback server", () => {
     expect(source.fetchInfo).toHaveBeenCalledTimes(2);
     expect(page.network.requests).toHaveLength(0);
     // The failure moved the run to the fallback server.
-    source.info = { version: "1.4.2" };
+    source.info = { version: "1.4.2", path: "p.zip", sha512: "x" };
     await telemetry.sendParse("OpenApp");
     expect(page.network.requestsTo(FALLBACK)).toHaveLength(1);
   });
@@ -190,6 +196,50 @@ describe("delivery, retries and the fallback server", () => {
       throw "no info";
     });
     await expect(telemetry.sendParse("OpenApp")).resolves.toBeUndefined();
+  });
+});
+
+describe("waiting for sends in flight", () => {
+  /** A route whose answers wait until the test releases them. */
+  function held(answer: HttpFetchAnswer) {
+    const waiting: (() => void)[] = [];
+    return {
+      handler: () => new Promise<HttpFetchAnswer>((resolve) => waiting.push(() => resolve(answer))),
+      release: () => waiting.splice(0).forEach((go) => go()),
+      count: () => waiting.length,
+    };
+  }
+  const resolvedYet = (promise: Promise<unknown>) => {
+    let done = false;
+    void promise.then(() => (done = true));
+    return () => done;
+  };
+
+  it("waits for events, their error reports and the failure log, started before or during the wait", async () => {
+    const feedback = held(reply(200));
+    servers([reply(400, "down")], [reply(400, "down")]);
+    page.network.route(config.feedback_server, feedback.handler);
+    void telemetry.sendParse("QuitDialogClickQuit");
+    void telemetry.sendInstallerFailLog();
+    const sent = resolvedYet(telemetry.whenSent(10_000));
+    // The event fails on both servers and its error report starts while the wait is on.
+    await vi.waitFor(() => expect(feedback.count()).toBe(2));
+    await settle();
+    expect(sent()).toBe(false);
+    feedback.release();
+    await vi.waitFor(() => expect(sent()).toBe(true));
+  });
+
+  it("gives up after its bound when a send hangs, and resolves at once when nothing is on its way", async () => {
+    const primary = held(CREATED);
+    page.network.route(config.parse_server, primary.handler);
+    await telemetry.whenSent(10_000);
+    void telemetry.sendParse("OpenApp");
+    const started = Date.now();
+    await telemetry.whenSent(50);
+    expect(Date.now() - started).toBeGreaterThanOrEqual(45);
+    expect(primary.count()).toBe(1);
+    primary.release();
   });
 });
 

@@ -20,6 +20,8 @@ export class Telemetry {
   private uuid: string | undefined;
   private sended = false;
   private language: () => string = () => "en";
+  /** Sends and reports not yet ended, so that quitting can give them a moment. */
+  private readonly inFlight = new Set<Promise<unknown>>();
 
   constructor(
     private readonly source: EventSource,
@@ -54,7 +56,37 @@ export class Telemetry {
   }
 
   /** Sends one event; resolves when it has been delivered or given up. Never fails. */
-  async sendParse(name: string, extras: EventExtras = {}, mayFetchInfo = true): Promise<void> {
+  sendParse(name: string, extras: EventExtras = {}, mayFetchInfo = true): Promise<void> {
+    return this.track(this.deliver(name, extras, mayFetchInfo));
+  }
+
+  /**
+   * Resolves once nothing sent is still on its way, or after `maxMs`, whichever comes first. Work
+   * that starts while it waits (an error report for a failed event) is waited for too.
+   */
+  whenSent(maxMs: number): Promise<void> {
+    return new Promise((resolve) => {
+      const timer = setTimeout(resolve, maxMs);
+      const check = () => {
+        if (this.inFlight.size === 0) {
+          clearTimeout(timer);
+          resolve();
+        } else {
+          void Promise.allSettled([...this.inFlight]).then(check);
+        }
+      };
+      check();
+    });
+  }
+
+  private track<T>(work: Promise<T>): Promise<T> {
+    this.inFlight.add(work);
+    const done = () => this.inFlight.delete(work);
+    work.then(done, done);
+    return work;
+  }
+
+  private async deliver(name: string, extras: EventExtras, mayFetchInfo: boolean): Promise<void> {
     let record: EventRecord | undefined;
     try {
       record = await this.buildEvent(name, extras, mayFetchInfo);
@@ -64,9 +96,9 @@ export class Telemetry {
       // reported at once instead of being tried on the fallback server again.
       if (!this.onFallback) {
         this.onFallback = true;
-        return this.sendParse(name, extras, mayFetchInfo);
+        return this.deliver(name, extras, mayFetchInfo);
       }
-      if (record) void this.reportEventError(record, String(failure)).catch(() => {});
+      if (record) void this.track(this.reportEventError(record, String(failure))).catch(() => {});
     }
   }
 
@@ -82,7 +114,11 @@ export class Telemetry {
    * Posts the captured log after a failed installation, once per run; later calls only write the log
    * to the console. Never fails.
    */
-  async sendInstallerFailLog(): Promise<void> {
+  sendInstallerFailLog(): Promise<void> {
+    return this.track(this.postFailLog());
+  }
+
+  private async postFailLog(): Promise<void> {
     if (this.sended) {
       console.log(FAIL_LOG_REPEAT_MARK, logs.join("\n"));
       return;

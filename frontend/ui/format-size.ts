@@ -6,3 +6,6 @@ export function formatSize(bytes: number, decimals = 1): string {
   const exponent = Math.min(Math.floor(Math.log(bytes) / Math.log(1024)), UNITS.length - 1);
   return `${(bytes / 1024 ** exponent).toFixed(decimals)} ${UNITS[exponent]}`;
 }
+
+/** The same text with no-break spaces, for a size that must not be split across lines ("500 MB"). */
+export const unbroken = (text: string) => text.replace(/ /g, "\u00a0");

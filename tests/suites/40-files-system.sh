@@ -4,8 +4,10 @@
 #   back to the user's folder because "/" is read-only in a private mount namespace;
 # - verify_file on a regular file, a FIFO, a device and a folder;
 # - get_system_info and machine_uid through the bundle's layers;
+# - arguments nested far too deep, through the harness;
 # - the crash report: a host stand-in (crash_probe, placed in a bundle copy) and the real host fail in
-#   each way the hook covers; a local feedback server on the loopback build's port checks what arrives,
+#   each way the hook covers (the real host also with a real stack overflow of its main thread); a
+#   local feedback server on the loopback build's port checks what arrives,
 #   and a server that never answers checks the 3-second bound.
 # Env: INSTALLER_BUILD_DIR and INSTALLER_BUNDLE (set by scripts/test).
 set -euo pipefail
@@ -16,7 +18,8 @@ support="$root/tests/files-system"
 # The feedback server the build reports crashes to (127.0.0.1:18083 in the loopback flavour).
 feedback_port=$(sed -n 's|.*kFeedbackServer = "http://127\.0\.0\.1:\([0-9]*\)".*|\1|p' "$build/generated/settings.hpp")
 [ -n "$feedback_port" ] || { echo "40-files-system: the build's feedback server is not on loopback" >&2; exit 1; }
-for needed in "$build/tools/invoke" "$build/tests/crash_probe" "$bundle/Contents/MacOS/7z"; do
+overflow_preload="$build/tests/libmain_thread_overflow.so"
+for needed in "$build/tools/invoke" "$build/tests/crash_probe" "$overflow_preload" "$bundle/Contents/MacOS/7z"; do
   [ -x "$needed" ] || { echo "40-files-system: $needed is missing; build first" >&2; exit 1; }
 done
 
@@ -112,6 +115,13 @@ uid_answer=$("$invoke" machine_uid || true)
 [ "$uid_answer" = "$expected_answer" ] && pass "machine_uid: /etc/machine-id as a lower-case UUID" ||
   fail "machine_uid answered $uid_answer"
 
+echo "-- arguments nested 65,000 levels deep (about all one argument can hold)"
+deep=$(python3 -c 'd = 65000; print("{\"path\": \"/tmp\", \"x\": " + "[" * d + "]" * d + "}")')
+status=0
+deep_answer=$("$invoke" fs_exists "$deep" 2>&1) || status=$?
+[ "$status" -eq 1 ] && [ "$deep_answer" = '{"error":"invalid args for command `fs_exists`: nested deeper than 128 levels"}' ] &&
+  pass "refused with an answer, the harness intact" || fail "deeply nested arguments: status $status, ${deep_answer:0:200}"
+
 echo "-- crash reports"
 start_server() {  # mode, output folder
   mkdir -p "$2"
@@ -168,28 +178,36 @@ chmod +x "$work/host-without-display"
 crash_case "real host without a display" "running the application failed: cannot open the display" \
   're:.*/window_shell\.cpp:\d+:\d+' "panicked at " "$work/host-without-display" ""
 
-# The real host: a fatal signal while its window is up.
-if command -v xvfb-run >/dev/null; then
-  rm -f "$reports"/*.json "$reports"/*.meta
-  mkdir -p "$work/host-home"
-  HOME="$work/host-home" XDG_RUNTIME_DIR="$work/host-home" NO_AT_BRIDGE=1 timeout 60 \
-    xvfb-run -a sh -c '"$0" & echo $! >"$1"; wait' "$host" "$work/host.pid" >"$work/host.out" 2>&1 &
+# The real host with its window up: HOW is "signal" (a fatal signal sent from outside) or "overflow"
+# (its main thread overflows its stack once the page has called, see tests/crash/main_thread_overflow.cpp).
+real_host_case() {
+  local name=$1 how=$2 preload="" host_pid
+  rm -f "$reports"/*.json "$reports"/*.meta "$work/host.pid"
+  [ "$how" = overflow ] && preload="$overflow_preload"
+  HOME="$work/host-home" XDG_RUNTIME_DIR="$work/host-home" NO_AT_BRIDGE=1 timeout 90 \
+    xvfb-run -a sh -c 'LD_PRELOAD="$2" "$0" & echo $! >"$1"; wait' "$host" "$work/host.pid" "$preload" >"$work/host.out" 2>&1 &
   runner=$!
   for _ in $(seq 100); do [ -s "$work/host.pid" ] && break; sleep 0.1; done
+  host_pid=$(cat "$work/host.pid")
   sleep 3  # the window is up and the hook installed
   # A host that is gone by now handed over to another running copy (single instance) or failed.
-  kill -0 "$(cat "$work/host.pid")" 2>/dev/null || echo "the host is not running (another copy open?)" >>"$work/host.out"
-  kill -SEGV "$(cat "$work/host.pid")" 2>/dev/null || true
+  kill -0 "$host_pid" 2>/dev/null || echo "the host is not running (another copy open?)" >>"$work/host.out"
+  if [ "$how" = overflow ]; then kill -USR2 "$host_pid" 2>/dev/null || true; else kill -SEGV "$host_pid" 2>/dev/null || true; fi
   wait "$runner" 2>/dev/null || true
   runner=""
   report=$(find "$reports" -name '*.json')
   if [ -n "$report" ] && [ "$(echo "$report" | wc -l)" -eq 1 ] && grep -qF 'panic hook "panicked at unknown:0:0:\nfatal signal SIGSEGV' "$work/host.out" &&
     python3 "$support/check_crash_report.py" "$report" "unknown panic" "unknown:0:0" "$expected_uid" >/dev/null; then
-    pass "real host: fatal signal reported"
+    pass "$name"
   else
-    fail "real host: fatal signal reported"
+    fail "$name"
     cat "$work/host.out" >&2
   fi
+}
+if command -v xvfb-run >/dev/null; then
+  mkdir -p "$work/host-home"
+  real_host_case "real host: fatal signal reported" signal
+  real_host_case "real host: main-thread stack overflow reported" overflow
 fi
 stop_server
 

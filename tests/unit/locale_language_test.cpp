@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/linux/system/locale_language.hpp"
+#include "linux/system/locale_language.hpp"
 
 using installer::platform::language_tag_from_locale;
 using installer::platform::user_language_tag;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/linux/system/mountinfo.hpp"
+#include "linux/system/mountinfo.hpp"
 #include "system/app_machine_code.hpp"
 #include "system/machine_uid.hpp"
 #include "system/model_identifier.hpp"

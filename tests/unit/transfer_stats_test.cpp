@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "transfer_stats/transfer_stats.hpp"
+#include "net/transfer_stats.hpp"
 
 using namespace installer;
 using std::chrono::microseconds;

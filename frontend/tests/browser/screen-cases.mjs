@@ -36,7 +36,71 @@ const bar = (page) => page.locator(".progress-bar");
 const dialog = (page) => page.getByRole("dialog");
 const activeSlide = (page) => page.evaluate(() => document.querySelector('.carousel-slide[data-active="true"]')?.getAttribute("data-slide"));
 
+/**
+ * What the welcome screen shows, element by element: every visible element of the root with its
+ * own text and its box. Hidden helpers (aria-hidden form controls) are left out.
+ */
+const shownElements = (page) =>
+  page.evaluate(() =>
+    [...document.querySelectorAll("#root *")]
+      .filter((element) => !element.closest("[aria-hidden=true]"))
+      .map((element) => {
+        const box = element.getBoundingClientRect();
+        const text = [...element.childNodes].filter((node) => node.nodeType === Node.TEXT_NODE).map((node) => node.textContent).join("");
+        return { element: `${element.tagName.toLowerCase()}.${element.getAttribute("class") ?? ""}`, text, box: [box.x, box.y, box.width, box.height] };
+      })
+      .filter(({ box }) => box[2] > 0 && box[3] > 0),
+  );
+
+/** In the page: whether the application has taken the prerendered markup over (React keeps its fibre on each node). */
+const takenOver = () => Object.keys(document.querySelector("#root > *") ?? {}).some((key) => key.startsWith("__reactFiber"));
+
 export const cases = {
+  async "the welcome screen drawn before any script is what the app shows once it has taken over"({ open, shoot }) {
+    // One language of each script family, reached by each way of choosing: the system's language,
+    // a stored choice, and a Chinese system language that reads traditional Chinese.
+    const table = [
+      [{ locale: "de-DE" }, "Installieren", "Deutsch"],
+      [{ locale: "en-US", storage: { lang: "ru" } }, "Установить", "Русский"],
+      [{ locale: "ja-JP" }, "インストール", "日本語"],
+      [{ locale: "zh-CN" }, null, "繁体中文"],
+    ];
+    for (const [options, install, languageName] of table) {
+      const { page, release, consoleErrors } = await open({ ...options, holdScripts: true });
+      const what = languageName;
+      await page.locator(".welcome").waitFor({ state: "attached" });
+      // Shown only once its pictures are decoded.
+      await until(page, () => document.getElementById("root").style.visibility === "", Boolean, `${what}: the prerendered screen shown`);
+      assert.equal(await page.evaluate(takenOver), false, `${what}: no script of the app has run yet`);
+      assert.equal(await page.locator(".language-trigger").innerText(), languageName, what);
+      if (install) assert.equal(await page.locator(".welcome-install").innerText(), install, what);
+      const before = { picture: await page.screenshot(), elements: await shownElements(page) };
+      await shoot(page, `prerendered-${options.storage?.lang ?? options.locale}`);
+
+      await release();
+      await until(page, () => document.readyState === "complete", Boolean, `${what}: the page loaded`);
+      await until(page, takenOver, Boolean, `${what}: taken over`);
+      // Past the first frames after the take-over, when the parts loaded after it are in place.
+      await page.waitForTimeout(300);
+      assert.deepEqual(await shownElements(page), before.elements, `${what}: no text or box moved`);
+      assert.ok((await page.screenshot()).equals(before.picture), `${what}: the screen looks the same to the pixel`);
+      assert.deepEqual(consoleErrors, [], `${what}: the markup was taken over without a mismatch`);
+      // And it works: the selector lists the languages.
+      await page.getByRole("combobox", { name: "Language" }).click();
+      assert.equal(await page.getByRole("option").count(), 5, what);
+    }
+  },
+
+
+  async "a stored language without texts gets no prerendered screen; the app draws English itself"({ open }) {
+    const { page, release } = await open({ locale: "de-DE", storage: { lang: "xx" }, holdScripts: true });
+    await page.waitForTimeout(300);
+    assert.equal(await page.locator("#root").innerHTML(), "", "nothing is put in before the app runs");
+    await release();
+    await page.getByRole("button", { name: "Install", exact: true }).waitFor();
+    assert.equal(await page.getByRole("combobox", { name: "Language" }).innerText(), "xx");
+  },
+
   async "unticking the agreement disables Install, ticking enables it"({ open, shoot }) {
     const { page } = await open();
     const button = page.getByRole("button", { name: "Install", exact: true });
@@ -55,7 +119,7 @@ export const cases = {
     await install(page);
     await dialog(page).waitFor();
     assert.equal(await dialog(page).getByRole("heading").innerText(), "Install");
-    assert.match(await dialog(page).innerText(), /at least 500 MB of available space/);
+    assert.match(await dialog(page).innerText(), /at least 500\u00a0MB of available space/);
     assert.equal(await dialog(page).getByRole("button", { name: "×" }).count(), 0);
     await dialog(page).getByRole("button", { name: "OK" }).click();
     await dialog(page).waitFor({ state: "detached" });
@@ -379,5 +443,167 @@ export const cases = {
     assert.deepEqual(await page.evaluate(() => window.__fake.windowActions), ["hide", "show", "set_focus"]);
     await dialog(page).getByRole("button", { name: "Quit" }).click();
     await until(page, () => window.__fake.windowActions.includes("destroy"), Boolean, "window destroyed");
+  },
+
+  async "a close that passes waits for the events still on their way: quit dialog, error dialog, Start Now"({ open }) {
+    const SLOW = { serverDelayMs: 400 };
+    const table = [
+      {
+        name: "quit dialog",
+        scenario: SLOW,
+        act: async (page) => {
+          await page.evaluate(() => window.__fake.requestClose());
+          await dialog(page).getByRole("button", { name: "Quit" }).click();
+        },
+        awaited: ["answered QuitDialogClickQuit", "answered QuitDialogClickCnacel"],
+      },
+      {
+        name: "error dialog",
+        scenario: { ...SLOW, downloadFailure: "error sending request for url ({url})" },
+        act: async (page) => {
+          await install(page);
+          await dialog(page).getByRole("button", { name: "Quit" }).click();
+        },
+        awaited: ["answered InstallFail", "answered /feedback/software/"],
+      },
+      {
+        name: "Start Now",
+        scenario: SLOW,
+        act: async (page) => {
+          await install(page);
+          await page.getByRole("button", { name: "Start Now" }).click();
+        },
+        awaited: ["answered OpenApp"],
+      },
+    ];
+    for (const { name, scenario, act, awaited } of table) {
+      const { page } = await open({ scenario });
+      // Let the start-up events settle first, so that only the closing's own sends are on their way.
+      await waitForEvent(page, "FirstOpenInstallationPackage");
+      await until(page, () => window.__fake.timeline.includes("answered FirstOpenInstallationPackage"), Boolean, "start-up answered");
+      await act(page);
+      await until(page, () => window.__fake.timeline.includes("destroy"), Boolean, `${name}: window destroyed`);
+      const timeline = await page.evaluate(() => window.__fake.timeline);
+      const destroyed = timeline.indexOf("destroy");
+      for (const item of awaited) {
+        const at = timeline.indexOf(item);
+        assert.ok(at >= 0 && at < destroyed, `${name}: "${item}" before the window went; ${JSON.stringify(timeline)}`);
+      }
+    }
+  },
+
+  async "Install waits for the disk check, and a quit dialog opened meanwhile holds the screen until answered"({ open }) {
+    for (const answer of ["Continue", "Quit"]) {
+      const { page } = await open({ scenario: { systemInfoDelayMs: 600, download: "manual" } });
+      // The start-up's own query first, so the press starts a check of its own.
+      await until(page, () => window.__fake.timeline.includes("system info"), Boolean, "start-up system info");
+      const button = page.getByRole("button", { name: "Install", exact: true });
+      await button.click();
+      assert.equal(await button.isDisabled(), true, "Install is disabled while the check runs");
+      await page.evaluate(() => window.__fake.requestClose());
+      await dialog(page).waitFor();
+      await until(page, () => window.__fake.timeline.filter((t) => t === "system info").length, (n) => n >= 2, "the check's answer");
+      await page.waitForTimeout(300);
+      assert.equal(await page.locator(".progress").count(), 0, "no installation starts under the quit dialog");
+      assert.deepEqual((await eventNames(page)).filter((e) => e === "StartInstall"), []);
+      await dialog(page).getByRole("button", { name: answer }).click();
+      if (answer === "Continue") {
+        await page.locator(".progress").waitFor();
+        await waitForEvent(page, "StartInstall");
+      } else {
+        await until(page, () => window.__fake.windowActions.includes("destroy"), Boolean, "window destroyed");
+        await page.waitForTimeout(300);
+        assert.equal(await page.locator(".progress").count(), 0);
+        assert.deepEqual(await page.evaluate(() => window.__fake.calls("download")), []);
+      }
+    }
+  },
+
+  async "a download that stops sending progress shows 0 B/s after about two seconds, the bar staying"({ open }) {
+    const { page } = await open({ scenario: { download: "manual" } });
+    await install(page);
+    await until(page, () => window.__fake.hasPendingDownload(), Boolean, "download");
+    await page.evaluate(() => window.__fake.progress({ progress: 1, progressTotal: 512, total: 1024, transferSpeed: 537_600 }));
+    await until(page, () => document.querySelector(".progress-speed")?.textContent, (t) => t === "525.0 KB/s", "speed");
+    await until(page, () => document.querySelector(".progress-speed")?.textContent, (t) => t === "0 B/s", "speed at rest", 5000);
+    assert.equal(await bar(page).getAttribute("aria-valuenow"), "50");
+    await page.evaluate(() => window.__fake.progress({ progress: 1, progressTotal: 768, total: 1024, transferSpeed: 1536 }));
+    await until(page, () => document.querySelector(".progress-speed")?.textContent, (t) => t === "1.5 KB/s", "speed again");
+    assert.equal(await bar(page).getAttribute("aria-valuenow"), "75");
+  },
+
+  async "empty parts of a screen move the window; text and controls do not"({ open }) {
+    const { page } = await open({ scenario: { download: "manual" } });
+    const center = (selector) =>
+      page.evaluate((selector) => {
+        const r = document.querySelector(selector).getBoundingClientRect();
+        return [r.left + r.width / 2, r.top + r.height / 2];
+      }, selector);
+    const pressAt = async ([x, y]) => {
+      await page.evaluate(() => window.__fake.windowActions.splice(0));
+      await page.mouse.click(x, y);
+      return page.evaluate(() => window.__fake.windowActions.includes("start_dragging"));
+    };
+    assert.equal(await pressAt(await center(".header-balance")), true, "the header's balance block");
+    assert.equal(await pressAt(await center(".brand-word")), false, "the brand word");
+
+    await install(page);
+    await until(page, () => window.__fake.hasPendingDownload(), Boolean, "download");
+    const [stripY, gapX, rowY] = await page.evaluate(() => {
+      const area = document.querySelector(".progress-area").getBoundingClientRect();
+      const step = document.querySelector(".progress-step").getBoundingClientRect();
+      const speed = document.querySelector(".progress-speed").getBoundingClientRect();
+      return [area.top + area.height / 2, (step.right + speed.left) / 2, step.top + step.height / 2];
+    });
+    assert.equal(await pressAt([10, stripY]), true, "the progress area's left strip");
+    assert.equal(await pressAt([590, stripY]), true, "the progress area's right strip");
+    assert.equal(await pressAt([gapX, rowY]), true, "the gap between step text and speed");
+    assert.equal(await pressAt(await center(".progress-step")), false, "the step text");
+    assert.equal(await pressAt(await center(".progress-speed")), false, "the speed");
+  },
+
+  async "carousel captions keep their distance from the window's edges in the longer translations"({ open }) {
+    for (const lang of ["de", "fr", "ru"]) {
+      const { page } = await open({ scenario: { download: "manual" }, storage: { lang } });
+      await page.locator(".welcome .rt-Button").click();
+      await page.locator(".carousel").waitFor();
+      const extents = await page.evaluate(() =>
+        [...document.querySelectorAll(".carousel-caption")].map((caption) => {
+          const range = document.createRange();
+          range.selectNodeContents(caption);
+          const r = range.getBoundingClientRect();
+          return [Math.round(r.left), Math.round(r.right)];
+        }),
+      );
+      for (const [index, [left, right]] of extents.entries()) {
+        assert.ok(left >= 32 && right <= 568, `${lang} caption ${index + 1} spans ${left}..${right}`);
+      }
+    }
+  },
+
+  async "after the quit dialog closes over the error dialog, Enter presses Retry"({ open }) {
+    const { page } = await open({ scenario: { downloadFailure: "error sending request for url ({url})" } });
+    await install(page);
+    await dialog(page).waitFor();
+    await waitForEvent(page, "InstallFail");
+    await page.evaluate(() => window.__fake.requestClose());
+    await page.getByRole("heading", { name: "Exit Installation" }).waitFor();
+    await page.getByRole("button", { name: "Continue" }).click();
+    await page.getByRole("heading", { name: "Exit Installation" }).waitFor({ state: "detached" });
+    const focused = await page.evaluate(() => document.activeElement?.closest(".message-dialog")?.textContent ?? document.activeElement?.tagName);
+    assert.match(focused, /Installation Failed/);
+    await page.evaluate(() => (window.__fake.scenario.download = "manual", window.__fake.scenario.downloadFailure = ""));
+    await page.keyboard.press("Enter");
+    await waitForEvent(page, "StartInstall", 2);
+  },
+
+  async "the disk-space dialog keeps 500 MB on one line"({ open }) {
+    for (const lang of ["ru", "en"]) {
+      const { page } = await open({ scenario: { freeSpace: 1024 }, storage: { lang } });
+      await page.locator(".welcome .rt-Button").click();
+      await dialog(page).waitFor();
+      const message = await dialog(page).locator(".message-dialog-message").textContent();
+      assert.ok(message.includes("500\u00a0MB"), `${lang}: ${message}`);
+    }
   },
 };

@@ -2,6 +2,8 @@
 // browser. The test sets window.__scenario before the page loads and drives the host through
 // window.__fake.
 
+// Linked from the head as in the real page, so that the prerendered screen is styled from the start.
+import "../../assets/styles";
 import { Channel } from "../../bridge/channel";
 import { FakeHost } from "../../bridge/fake";
 import { Facility, CLOSE_REQUESTED_EVENT } from "../../bridge/facilities";
@@ -20,6 +22,10 @@ export interface Scenario {
   verifyFails?: boolean;
   installFailure?: string;
   openFailure?: string;
+  /** How long get_system_info takes. */
+  systemInfoDelayMs?: number;
+  /** How long the analytics and feedback servers take to answer. */
+  serverDelayMs?: number;
 }
 
 interface PendingDownload {
@@ -41,6 +47,8 @@ function note(list: string[], item: string): null {
   return null;
 }
 
+const delay = (ms = 0) => new Promise((resolve) => setTimeout(resolve, ms));
+
 const INFO = "version: 1.4.2\npath: Lumora-Melodrift-1.4.2.zip\nsha512: c2hhNTEy\nreleaseDate: '2026-01-01T00:00:00.000Z'\n";
 
 function createFake(scenario: Scenario) {
@@ -49,6 +57,8 @@ function createFake(scenario: Scenario) {
   const events: { event: string; extras: Record<string, unknown> }[] = [];
   const windowActions: string[] = [];
   const openedUrls: string[] = [];
+  /** What the servers answered and what the window did, in the order it happened. */
+  const timeline: string[] = [];
   let pending: PendingDownload | undefined;
 
   host
@@ -61,7 +71,10 @@ function createFake(scenario: Scenario) {
       setTimeout(() => host.emit(CLOSE_REQUESTED_EVENT), 0);
       return null;
     })
-    .on(Facility.windowDestroy, () => note(windowActions, "destroy"))
+    .on(Facility.windowDestroy, () => {
+      timeline.push("destroy");
+      return note(windowActions, "destroy");
+    })
     .on(Facility.windowHide, () => note(windowActions, "hide"))
     .on(Facility.windowShow, () => note(windowActions, "show"))
     .on(Facility.windowSetFocus, () => note(windowActions, "set_focus"))
@@ -69,12 +82,16 @@ function createFake(scenario: Scenario) {
     .on(Facility.openerOpenUrl, ({ url }) => note(openedUrls, url as string))
     .on("get_system_proxy", () => null)
     .on("machine_uid", () => "5f2d9c1e-7a43-4c1b-9e0d-2b6a8f3c4d51")
-    .on("get_system_info", () => ({
-      hostname: "studio",
-      os_version: "14.5",
-      name: "MacBookPro18,3",
-      disks: [{ mount_point: "/", available_space: scenario.freeSpace ?? 64 * 1024 ** 3 }],
-    }))
+    .on("get_system_info", async () => {
+      await delay(scenario.systemInfoDelayMs);
+      timeline.push("system info");
+      return {
+        hostname: "studio",
+        os_version: "14.5",
+        name: "MacBookPro18,3",
+        disks: [{ mount_point: "/", available_space: scenario.freeSpace ?? 64 * 1024 ** 3 }],
+      };
+    })
     .on("fs_mkdir", () => null)
     .on("fs_remove", () => null)
     .on("download", ({ url, onProgress }) => {
@@ -102,14 +119,20 @@ function createFake(scenario: Scenario) {
       if (scenario.infoUnreachable) throw `error sending request for url (${request.url})`;
       return reply(200, INFO);
     })
-    .route(settings.analytics_primary_server, (request) => {
+    .route(settings.analytics_primary_server, async (request) => {
       const record = JSON.parse(request.body ?? "{}") as Record<string, unknown>;
       const { event, name, os, osVersion, version, installerVersion, userID, language, device, eventTime, ...rest } = record;
       const extras = Object.fromEntries(Object.entries(rest).filter(([key]) => !key.startsWith("_")));
       events.push({ event: String(event), extras: { language, ...extras } });
+      await delay(scenario.serverDelayMs);
+      timeline.push(`answered ${String(event)}`);
       return reply(201, JSON.stringify({ objectId: "x1", createdAt: new Date().toISOString() }));
     })
-    .route(settings.feedback_server, reply(200, "{}"));
+    .route(settings.feedback_server, async (request) => {
+      await delay(scenario.serverDelayMs);
+      timeline.push(`answered ${new URL(request.url).pathname}`);
+      return reply(200, "{}");
+    });
 
   return {
     host,
@@ -118,6 +141,7 @@ function createFake(scenario: Scenario) {
     eventNames: () => events.map((e) => e.event),
     windowActions,
     openedUrls,
+    timeline,
     calls: (name: string) => JSON.parse(JSON.stringify(host.callsOf(name))) as Record<string, unknown>[],
     /** Sends one progress message on the download that is under way. */
     progress: (message: Record<string, number>) => pending?.channel.deliver(message),

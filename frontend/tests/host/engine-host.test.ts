@@ -141,6 +141,59 @@ describe("install pipeline through the host", () => {
   });
 });
 
+describe("release descriptions that are not one, through the host", () => {
+  const MiB = 1024 * 1024;
+  const padded = (bytes: number) => {
+    const head = `${yml("1.4.2", "p.zip")}#`;
+    return head + "x".repeat(bytes - head.length);
+  };
+
+  it.each([
+    ["exactly 1 MiB is read", MiB, true],
+    ["2 MiB is a failed server, refused with the host's words", 2 * MiB, false],
+  ])("%s", async (_, size, accepted) => {
+    servers.update.handler = (_, response) => response.writeHead(200).end(padded(size));
+    const host = realHost();
+    const events: unknown[][] = [];
+    const engine = new InstallerEngine((...event) => void events.push(event));
+    const url = `${config.update_servers[0]}/latest-mac.yml`;
+    if (accepted) await expect(engine.fetchInfo()).resolves.toMatchObject({ version: "1.4.2" });
+    else await expect(engine.fetchInfo()).rejects.toThrow(`response body larger than ${MiB} bytes for url (${url})`);
+    expect(host.calls.find((c) => c.name === Facility.httpFetch)?.args).toMatchObject({ maxBodySize: MiB });
+    expect(events.map(([name]) => name)).toEqual(accepted ? [] : ["ServerRequestFailed"]);
+    expect(engine.info).toEqual(accepted ? expect.objectContaining({ version: "1.4.2" }) : undefined);
+  });
+
+  it("an error page served with 200 fails the installation at info; Retry installs once the server recovers", async () => {
+    let document = '{"error":"maintenance","code":503}';
+    servers.update.handler = (request, response) => {
+      if (request.path.endsWith("/latest-mac.yml")) response.writeHead(200).end(document);
+      else if (request.path.endsWith("/good.zip")) response.writeHead(200).end(ARCHIVE);
+      else response.writeHead(404).end();
+    };
+    realHost();
+    const engine = new InstallerEngine(() => {});
+    await engine.init();
+    await expect(engine.installer({})).rejects.toMatchObject({ step: "info", message: expect.stringContaining("not a release description") });
+    document = yml("1.4.2", "good.zip");
+    await engine.installer({});
+    expect(engine.step).toBe("installed");
+    expect(servers.update.requests.map((r) => r.path).filter((p) => p.endsWith(".zip"))).toEqual(["/melodrift-update-mac/good.zip"]);
+  });
+});
+
+describe("system information through the host", () => {
+  it("callers asking while the query runs share one query", async () => {
+    const host = realHost();
+    const engine = new InstallerEngine(() => {});
+    const [a, b, c] = await Promise.all([engine.loadSystemInfo(), engine.loadSystemInfo(), engine.assertDiskSize("/")]);
+    expect(a).toBe(b);
+    expect(Array.isArray(a.disks)).toBe(true);
+    expect(typeof c).toBe("boolean");
+    expect(host.calls.filter((call) => call.name === "get_system_info")).toHaveLength(1);
+  });
+});
+
 describe("proxy test through the host", () => {
   it("asks the host for the system proxy and sends the HEAD request through it", async () => {
     servers.proxy.handler = (_, response) => response.writeHead(200).end();
@@ -182,6 +235,8 @@ describe("telemetry through the host's HTTP facility", () => {
     expect(header(request, "Content-Type")).toBe("text/plain");
     expect(header(request, "User-Agent")).toMatch(/.+\/.+/);
     expect(header(request, "Content-Length")).toBe(String(request.body.length));
+    // Nothing the page did not ask for: no Accept, no Accept-Encoding.
+    expect(request.headers.map(([name]) => name.toLowerCase()).sort()).toEqual(["content-length", "content-type", "host", "user-agent"]);
     const body = JSON.parse(text(request));
     expect(text(request)).toBe(JSON.stringify(body));
     expect(Object.keys(body)).toEqual([
@@ -204,6 +259,10 @@ describe("telemetry through the host's HTTP facility", () => {
     expect(report.method).toBe("POST");
     expect(report.path).toBe("/parse/error/");
     expect(header(report, "Content-Type")).toBe("text/plain;charset=UTF-8");
+    for (const request of servers.feedback.requests.concat(servers.primary.requests, servers.fallback.requests)) {
+      expect(header(request, "Accept")).toBeUndefined();
+      expect(header(request, "Accept-Encoding")).toBeUndefined();
+    }
     const body = JSON.parse(text(report));
     expect(Object.keys(body)).toEqual(["data", "error", "userID", "os", "os_version", "product", "version", "installerVersion", "event"]);
     expect(body).toMatchObject({ error: "AnalyticsError {code: 141, message: refused}", event: "OpenApp", version: "1.4.2" });
@@ -212,6 +271,7 @@ describe("telemetry through the host's HTTP facility", () => {
     await telemetry.sendInstallerFailLog();
     const form = servers.feedback.requests[1];
     expect(form.path).toBe("/feedback/software/");
+    expect([header(form, "Accept"), header(form, "Accept-Encoding")]).toEqual([undefined, undefined]);
     expect(header(form, "Content-Type")).toBe("application/x-www-form-urlencoded;charset=UTF-8");
     expect(text(form)).toMatch(/^userID=[^&]+&product=Lumora\+Melodrift&event=installer&content=installer\+fail%0A/);
     expect(new URLSearchParams(text(form)).get("attachment")).toBe("[]");

@@ -6,6 +6,7 @@ import { defineConfig } from "vitest/config";
 const HOST_TEST_PORTS = { update: 19410, primary: 19411, fallback: 19412, feedback: 19413 };
 const base = (port: number) => `http://127.0.0.1:${port}`;
 const settings = {
+  product_name: "Lumora Melodrift",
   update_server: `${base(HOST_TEST_PORTS.update)}/melodrift-update-mac`,
   time_server: base(HOST_TEST_PORTS.update),
   analytics_primary_server: `${base(HOST_TEST_PORTS.primary)}/parse`,

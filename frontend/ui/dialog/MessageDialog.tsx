@@ -1,5 +1,5 @@
 import { Button, Dialog } from "@radix-ui/themes";
-import type { ReactNode } from "react";
+import { useRef, type ReactNode } from "react";
 
 export interface DialogButton {
   label: string;
@@ -41,11 +41,22 @@ function FooterButton({ button, requestClose }: { button: DialogButton; requestC
 export function MessageDialog(props: MessageDialogProps) {
   const { open, title, message, icon, closeButton, middleButton, rightButton, onOpenChange } = props;
   const requestClose = () => onOpenChange?.(false);
+  // Focus goes back where it was when the dialog opened (another dialog's button, say); the
+  // library would look for a trigger, which these dialogs do not have, and leave it nowhere.
+  const focusBefore = useRef<Element | null>(null);
   return (
     <Dialog.Root open={open} onOpenChange={onOpenChange}>
       <Dialog.Content
         className="message-dialog"
         aria-describedby={undefined}
+        onOpenAutoFocus={() => (focusBefore.current = document.activeElement)}
+        onCloseAutoFocus={(event) => {
+          const before = focusBefore.current;
+          if (before instanceof HTMLElement && before.isConnected) {
+            event.preventDefault();
+            before.focus({ preventScroll: true });
+          }
+        }}
         onPointerDownOutside={(event) => event.preventDefault()}
         onInteractOutside={(event) => event.preventDefault()}
       >

@@ -1,11 +1,12 @@
 import { useTranslation } from "react-i18next";
-import { sendParse } from "../../telemetry";
 import { MessageDialog } from "../dialog/MessageDialog";
 import { WarningIcon } from "../dialog/WarningIcon";
+import { useServices } from "../shell/services";
 import { useQuitState } from "../state/quit-state";
 
 export function QuitDialog() {
   const { t } = useTranslation();
+  const { telemetry } = useServices();
   const open = useQuitState((state) => state.openQuitDialog);
   const setOpen = useQuitState((state) => state.setOpenQuitDialog);
   const quit = useQuitState((state) => state.quit);
@@ -20,7 +21,7 @@ export function QuitDialog() {
         label: t("quit"),
         look: "outline",
         action: () => {
-          void sendParse("QuitDialogClickQuit");
+          void telemetry.sendParse("QuitDialogClickQuit");
           quit();
         },
       }}
@@ -28,7 +29,7 @@ export function QuitDialog() {
       onOpenChange={(next) => {
         setOpen(next);
         // Every way of closing comes here, Quit included; the event name is the established one.
-        if (!next) void sendParse("QuitDialogClickCnacel");
+        if (!next) void telemetry.sendParse("QuitDialogClickCnacel");
       }}
     />
   );

@@ -1,6 +1,7 @@
 import { Button, Dialog, TextField } from "@radix-ui/themes";
 import { useEffect, useState } from "react";
-import { loadUserId, UNKNOWN_USER_ID } from "../../telemetry";
+import { UNKNOWN_USER_ID } from "../../telemetry";
+import { useServices } from "../shell/services";
 import { useInstallState } from "../state/install-state";
 import { useTestMode } from "../state/test-mode-state";
 
@@ -8,6 +9,7 @@ function TestDialog({ open, onOpenChange }: { open: boolean; onOpenChange: (open
   const storedUrl = useTestMode((state) => state.debugServerUrl);
   const setDebugServerUrl = useTestMode((state) => state.setDebugServerUrl);
   const removeDebugTest = useTestMode((state) => state.removeDebugTest);
+  const { telemetry } = useServices();
   const [userId, setUserId] = useState(UNKNOWN_USER_ID);
   const [url, setUrl] = useState(storedUrl ?? "");
 
@@ -15,8 +17,8 @@ function TestDialog({ open, onOpenChange }: { open: boolean; onOpenChange: (open
   useEffect(() => {
     if (!open) return;
     setUrl(storedUrl ?? "");
-    void loadUserId().then(setUserId);
-  }, [open, storedUrl]);
+    void telemetry.loadUserId().then(setUserId);
+  }, [open, storedUrl, telemetry]);
 
   return (
     <Dialog.Root open={open} onOpenChange={onOpenChange}>

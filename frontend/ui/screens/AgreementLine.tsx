@@ -2,15 +2,16 @@ import { Checkbox } from "@radix-ui/themes";
 import type { MouseEvent, ReactNode } from "react";
 import { Trans, useTranslation } from "react-i18next";
 import { openUrl } from "../../bridge/opener";
-import { sendParse } from "../../telemetry";
+import { useServices } from "../shell/services";
 
 function AgreementLink({ url, event, children }: { url: string; event: string; children?: ReactNode }) {
+  const { telemetry } = useServices();
   const open = (click: MouseEvent) => {
     // The link sits inside the tick box's label: opening it must not toggle the box.
     click.preventDefault();
     click.stopPropagation();
     void openUrl(url).catch((error) => console.warn("open url", error));
-    void sendParse(event, { eventInfo: url });
+    void telemetry.sendParse(event, { eventInfo: url });
   };
   return (
     <a className="link" href={url} onClick={open} draggable={false}>

@@ -7,7 +7,10 @@ import { FakeHost } from "../../bridge/fake";
 import { CLOSE_REQUESTED_EVENT, Facility } from "../../bridge/facilities";
 import { setHost } from "../../bridge/host";
 import { createI18n } from "../../locales/i18n";
+import { InstallerEngine } from "../../engine";
 import { localeSettings } from "../../locales/locale-settings";
+import { Telemetry } from "../../telemetry";
+import { ServicesProvider } from "../shell/services";
 import { FinishedScreen } from "./FinishedScreen";
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
@@ -36,10 +39,13 @@ async function showFinishedScreen(host: FakeHost) {
   const container = document.createElement("div");
   document.body.append(container);
   root = createRoot(container);
+  const engine = new InstallerEngine(() => {});
   await act(async () => {
     root!.render(
       <I18nextProvider i18n={createI18n("en")}>
-        <FinishedScreen />
+        <ServicesProvider services={{ engine, telemetry: new Telemetry(engine) }}>
+          <FinishedScreen />
+        </ServicesProvider>
       </I18nextProvider>,
     );
   });

@@ -5,11 +5,11 @@ import finished from "../../assets/finished.svg";
 import { hasHost } from "../../bridge";
 import { openUrl } from "../../bridge/opener";
 import { appWindow, onCloseRequested } from "../../bridge/window";
-import { engine, failureText } from "../../engine";
-import { sendParse } from "../../telemetry";
+import { failureText } from "../../engine";
 import { MessageDialog } from "../dialog/MessageDialog";
 import { WarningIcon } from "../dialog/WarningIcon";
 import { DRAG_AREA } from "../shell/page-guards";
+import { useServices } from "../shell/services";
 import { useQuitState } from "../state/quit-state";
 
 const OPEN_APP_DELAY_MS = 1000;
@@ -18,6 +18,7 @@ const delay = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
 export function FinishedScreen() {
   const { t, i18n } = useTranslation();
+  const { engine, telemetry } = useServices();
   const quit = useQuitState((state) => state.quit);
   const [starting, setStarting] = useState(false);
   const [openFailed, setOpenFailed] = useState(false);
@@ -44,7 +45,7 @@ export function FinishedScreen() {
   const startNow = async () => {
     setStarting(true);
     await delay(OPEN_APP_DELAY_MS);
-    void sendParse("OpenApp");
+    void telemetry.sendParse("OpenApp");
     await appWindow.hide().catch((error) => console.warn("window hide", error));
     try {
       await engine.open();

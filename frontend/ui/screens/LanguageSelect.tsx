@@ -3,19 +3,20 @@ import { useTranslation } from "react-i18next";
 import globe from "../../assets/globe.svg";
 import { config } from "../../config";
 import { languageNames } from "../../locales/languages";
-import { sendParse } from "../../telemetry";
 import { useAfterFirstFrame } from "../shell/after-frame";
+import { useServices } from "../shell/services";
 
 /** The language selector: the five selectable languages by their own names. */
 export function LanguageSelect() {
   const { i18n } = useTranslation();
+  const { telemetry } = useServices();
   const current = i18n.language;
   // The closed list is still built (out of sight) for the trigger's type-to-select; that costs the
   // welcome screen's first frame a second render pass, so it is built right after that frame.
   const listMounted = useAfterFirstFrame();
   const choose = (code: string) => {
     void i18n.changeLanguage(code);
-    void sendParse("SelectLanguage", { eventInfo: code });
+    void telemetry.sendParse("SelectLanguage", { eventInfo: code });
   };
   return (
     <Select.Root value={current} onValueChange={choose} size="2">

@@ -1,10 +1,10 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
-import { engine, failureText, InstallError, type DownloadProgress } from "../../engine";
-import { sendInstallerFailLog, sendParse } from "../../telemetry";
+import { failureText, InstallError, type DownloadProgress } from "../../engine";
 import { MessageDialog } from "../dialog/MessageDialog";
 import { WarningIcon } from "../dialog/WarningIcon";
 import { DRAG_AREA } from "../shell/page-guards";
+import { useServices } from "../shell/services";
 import { useInstallState } from "../state/install-state";
 import { useQuitState } from "../state/quit-state";
 import { Carousel } from "./Carousel";
@@ -25,6 +25,7 @@ function errorTextOf(error: InstallError): ErrorText {
 
 export function ProgressScreen({ onInstalled }: { onInstalled: () => void }) {
   const { t, i18n } = useTranslation();
+  const { engine, telemetry } = useServices();
   const step = useInstallState((state) => state.step);
   const installerPath = useInstallState((state) => state.installerPath);
   const quit = useQuitState((state) => state.quit);
@@ -35,20 +36,20 @@ export function ProgressScreen({ onInstalled }: { onInstalled: () => void }) {
   const run = useCallback(async () => {
     setErrorText(undefined);
     setProgress(undefined);
-    void sendParse("StartInstall", { eventInfo: installerPath, eventInfo1: "no" });
+    void telemetry.sendParse("StartInstall", { eventInfo: installerPath, eventInfo1: "no" });
     const startedAt = performance.now();
     try {
       await engine.installer({ installerLang: i18n.language, downloadProgress: setProgress });
-      void sendParse("InstallSuccess", { eventInfo: String((performance.now() - startedAt) / 1000) });
+      void telemetry.sendParse("InstallSuccess", { eventInfo: String((performance.now() - startedAt) / 1000) });
       onInstalled();
     } catch (failure) {
       const error = failure instanceof InstallError ? failure : new InstallError(failureText(failure), engine.step);
       setErrorText(errorTextOf(error));
       console.error("installer fail", error.toString());
-      void sendParse("InstallFail", { error: error.message, setp: error.step });
-      void sendInstallerFailLog();
+      void telemetry.sendParse("InstallFail", { error: error.message, setp: error.step });
+      void telemetry.sendInstallerFailLog();
     }
-  }, [i18n, installerPath, onInstalled]);
+  }, [engine, telemetry, i18n, installerPath, onInstalled]);
 
   useEffect(() => {
     if (started.current) return;

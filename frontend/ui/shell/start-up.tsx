@@ -1,30 +1,29 @@
 import { flushSync } from "react-dom";
-import { createRoot } from "react-dom/client";
-import { I18nextProvider } from "react-i18next";
-import { captureConsole, engine, testSystemProxy } from "../../engine";
+import { createRoot, hydrateRoot } from "react-dom/client";
+import { captureConsole, testSystemProxy, type EventSender } from "../../engine";
 import { localStore } from "../../engine/web-env";
 import { createI18n } from "../../locales/i18n";
-import { sendParse, setLanguageProvider } from "../../telemetry";
-import { App } from "../layout/App";
 import { BACKGROUND_URL } from "../layout/Background";
 import { chooseLanguage, LANGUAGE_KEY } from "./language";
+import { services } from "./load";
 import { enableWindowDragAreas, suppressContextMenuAndDrag } from "./page-guards";
+import { pageTree } from "./page-tree";
 
 /** Marker of the first start on this machine; the key name is the one earlier releases used. */
 const FIRST_OPEN_KEY = "first_open_uninstaller";
 
 declare global {
   interface Window {
-    sendParse: typeof sendParse;
+    sendParse: EventSender;
   }
 }
 
 function afterEngineStart(): void {
-  void sendParse("OpenInstallationPackage");
+  void services.telemetry.sendParse("OpenInstallationPackage");
   const store = localStore();
   if (store?.getItem(FIRST_OPEN_KEY) !== "yes") {
     store?.setItem(FIRST_OPEN_KEY, "yes");
-    void sendParse("FirstOpenInstallationPackage");
+    void services.telemetry.sendParse("FirstOpenInstallationPackage");
   }
 }
 
@@ -37,29 +36,31 @@ function backgroundDecoded(): Promise<void> {
 
 /** Runs once per page load, without waiting for any of the work it starts. */
 export function startUp(container: HTMLElement): void {
-  window.sendParse = sendParse;
+  const { engine, telemetry } = services;
+  // The page's public way to report an event; its own parts are handed telemetry instead.
+  window.sendParse = (name, extras, mayFetchInfo) => telemetry.sendParse(name, extras, mayFetchInfo);
 
   void engine.init().then(afterEngineStart, afterEngineStart);
 
   const i18n = createI18n(chooseLanguage(localStore()?.getItem(LANGUAGE_KEY) ?? null, navigator.language));
   i18n.on("languageChanged", (code: string) => localStore()?.setItem(LANGUAGE_KEY, code));
-  setLanguageProvider(() => i18n.language);
+  telemetry.setLanguageProvider(() => i18n.language);
 
   suppressContextMenuAndDrag();
   enableWindowDragAreas();
   captureConsole();
   void testSystemProxy();
 
+  const tree = pageTree(i18n, services);
+  if (container.hasChildNodes()) {
+    // The welcome screen, prerendered in this language, is already drawn: take it over as it is.
+    hydrateRoot(container, tree, { onRecoverableError: (error) => console.error("page take-over", error) });
+    return;
+  }
   void backgroundDecoded().then(() => {
     // Rendered at once rather than in a later task, so that no empty frame is drawn first and the
     // first frame is the welcome screen.
     const root = createRoot(container);
-    flushSync(() =>
-      root.render(
-        <I18nextProvider i18n={i18n}>
-          <App />
-        </I18nextProvider>,
-      ),
-    );
+    flushSync(() => root.render(tree));
   });
 }

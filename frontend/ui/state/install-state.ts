@@ -1,5 +1,5 @@
 import { create } from "zustand";
-import { engine, type InstallStep } from "../../engine";
+import { DEFAULT_INSTALL_PATH, type InstallerEngine, type InstallStep } from "../../engine";
 
 interface InstallState {
   step: InstallStep;
@@ -8,12 +8,16 @@ interface InstallState {
 
 /** Mirrors the engine's step and install location for the screens. */
 export const useInstallState = create<InstallState>()(() => ({
-  step: engine.step,
-  installerPath: engine.defaultInstallerPath,
+  step: "none",
+  installerPath: DEFAULT_INSTALL_PATH,
 }));
 
-engine.setOnInstallerStep((step) => useInstallState.setState({ step }));
-engine.setOnInited(() => useInstallState.setState({ installerPath: engine.defaultInstallerPath }));
+/** Makes the install state follow `engine`: its every step, and its install location once started. */
+export function followEngine(engine: InstallerEngine): void {
+  useInstallState.setState({ step: engine.step, installerPath: engine.defaultInstallerPath });
+  engine.setOnInstallerStep((step) => useInstallState.setState({ step }));
+  engine.setOnInited(() => useInstallState.setState({ installerPath: engine.defaultInstallerPath }));
+}
 
 /** Steps in which no installation is running, so the window may close and the header shows. */
 export const isIdleStep = (step: InstallStep) => step === "none" || step === "installed";

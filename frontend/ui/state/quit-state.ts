@@ -1,8 +1,12 @@
 import { create } from "zustand";
 import { hasHost } from "../../bridge";
-import { appWindow, onCloseRequested, type CloseRequestedEvent } from "../../bridge/window";
-import { sendParse } from "../../telemetry";
+import { appWindow, onCloseRequested, setBeforeDestroy, type CloseRequestedEvent } from "../../bridge/window";
+import type { EventSender } from "../../engine";
+import type { Telemetry } from "../../telemetry";
 import { isIdleStep, useInstallState } from "./install-state";
+
+/** How long a closing window waits for events still on their way (the quit events among them). */
+export const QUIT_SEND_WAIT_MS = 1500;
 
 interface QuitState {
   openQuitDialog: boolean;
@@ -17,28 +21,42 @@ export const useQuitState = create<QuitState>()((set) => ({
   setOpenQuitDialog: (open) => set({ openQuitDialog: open }),
   quit: () => {
     set({ quitting: true });
-    void appWindow.close().catch((error) => console.warn("window close", error));
+    void appWindow.close().catch((error) => {
+      console.warn("window close", error);
+      set({ quitting: false });
+    });
   },
 }));
 
 /**
- * Decides every request to close the window: refused while an installation runs, confirmed through
- * the quit dialog before one, let through after one or once the user chose to quit.
+ * The policy that decides every request to close the window: refused while an installation runs
+ * (reported through `sendEvent`), confirmed through the quit dialog before one, let through after
+ * one or once the user chose to quit.
  */
-export function closePolicy(event: CloseRequestedEvent): void {
-  const { step } = useInstallState.getState();
-  if (!isIdleStep(step)) {
-    event.preventDefault();
-    void sendParse("InstallingClickQuit");
-    return;
-  }
-  if (!useQuitState.getState().quitting && step !== "installed") {
-    event.preventDefault();
-    useQuitState.getState().setOpenQuitDialog(true);
-  }
+export function closePolicy(sendEvent: EventSender): (event: CloseRequestedEvent) => void {
+  return (event) => {
+    const { step } = useInstallState.getState();
+    if (!isIdleStep(step)) {
+      event.preventDefault();
+      // A quit that arrives while an installation runs did not happen: a later close asks again.
+      useQuitState.setState({ quitting: false });
+      void sendEvent("InstallingClickQuit");
+      return;
+    }
+    if (!useQuitState.getState().quitting && step !== "installed") {
+      event.preventDefault();
+      useQuitState.getState().setOpenQuitDialog(true);
+    }
+  };
 }
 
-// Outside the host (a plain browser) there is no window to guard.
-if (hasHost()) {
-  onCloseRequested(closePolicy).catch((error) => console.warn("close policy", error));
+/**
+ * Puts the close policy on the window, and lets a closing window wait a moment for the events still
+ * on their way. Outside the host (a plain browser) there is no window to guard.
+ */
+export function guardWindowClose(telemetry: Pick<Telemetry, "sendParse" | "whenSent">): void {
+  if (!hasHost()) return;
+  setBeforeDestroy(() => telemetry.whenSent(QUIT_SEND_WAIT_MS));
+  const policy = closePolicy((name, extras, mayFetchInfo) => telemetry.sendParse(name, extras, mayFetchInfo));
+  onCloseRequested(policy).catch((error) => console.warn("close policy", error));
 }

@@ -166,6 +166,30 @@ void report_in_fresh_process(const char* payload, const char* location, const ch
 
 void on_fatal_signal(int signal) { report_and_abort(kUnknownPanicPayload, kUnknownLocation, signal_description(signal)); }
 
+// The faults other libraries handle themselves (a guard page they placed), and what stood in front of
+// the hook for each when it was reclaimed.
+constexpr int kSharedFaultSignals[] = {SIGSEGV, SIGBUS};
+struct sigaction g_displaced[std::size(kSharedFaultSignals)];
+bool g_installed = false;
+
+struct sigaction& displaced(int signal) { return g_displaced[signal == SIGSEGV ? 0 : 1]; }
+
+void on_shared_fault(int signal, siginfo_t* info, void* context) {
+  const struct sigaction& found = displaced(signal);
+  if (found.sa_flags & SA_SIGINFO)
+    found.sa_sigaction(signal, info, context);
+  else if (found.sa_handler != SIG_DFL && found.sa_handler != SIG_IGN)
+    found.sa_handler(signal);
+  else
+    on_fatal_signal(signal);
+  // Back here, that handler has either dealt with the fault (returning retries the access) or given
+  // it up by restoring the default action, which would end the process unreported. One that passes
+  // the faults it does not know on to what it displaced runs the hook and never returns.
+  struct sigaction now {};
+  ::sigaction(signal, nullptr, &now);
+  if (!(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_DFL) on_fatal_signal(signal);
+}
+
 }  // namespace
 
 void install_crash_hook() {
@@ -183,6 +207,24 @@ void install_crash_hook() {
   action.sa_flags = SA_ONSTACK | SA_RESETHAND;
   sigemptyset(&action.sa_mask);
   for (int signal : kFatalSignals) ::sigaction(signal, &action, nullptr);
+  g_installed = true;
+}
+
+void reclaim_fault_signals() {
+  if (!g_installed) return;
+  for (int signal : kSharedFaultSignals) {
+    struct sigaction current {};
+    ::sigaction(signal, nullptr, &current);
+    const bool ours = (current.sa_flags & SA_SIGINFO) ? current.sa_sigaction == on_shared_fault
+                                                       : current.sa_handler == on_fatal_signal;
+    if (ours) continue;
+    displaced(signal) = current;
+    struct sigaction action {};
+    action.sa_sigaction = on_shared_fault;
+    action.sa_flags = SA_ONSTACK | SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+  }
 }
 
 void prepare_thread_for_crash_reports() { thread_local SignalStack spare; }

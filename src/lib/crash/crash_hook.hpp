@@ -11,6 +11,14 @@ namespace installer {
 // Installed once at start-up, before the window exists; replaces the default handlers process-wide.
 void install_crash_hook();
 
+// Libraries may put their own fault handlers in front of the hook: the web engine's JavaScript
+// library does when it starts (in this process, once the page first calls), without the spare stack,
+// so a stack overflow of the main thread would end the process with no report. This puts the hook's
+// SIGSEGV and SIGBUS handlers back in front, on the spare stack, handing each fault first to the
+// handler found there so that the faults that library expects are still its own. Main thread; cheap
+// when the hook is still in front (or was never installed).
+void reclaim_fault_signals();
+
 // Gives the calling thread a spare stack for the fatal-signal handler, so that a stack overflow on it
 // is reported too. The hook does it for the thread that installs it; threads that run commands do it
 // when they start.

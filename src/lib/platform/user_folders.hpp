@@ -11,4 +11,7 @@ std::optional<std::filesystem::path> home_folder();
 // Where programs keep the user's settings (macOS: Application Support; Linux: XDG config home).
 std::optional<std::filesystem::path> config_folder();
 
+// Where programs keep caches they can rebuild (macOS: ~/Library/Caches; Linux: XDG cache home).
+std::optional<std::filesystem::path> cache_folder();
+
 }  // namespace installer::platform

@@ -104,7 +104,7 @@ void drain(UniqueFd& out_fd, UniqueFd& err_fd, std::string& out, std::string& er
 }  // namespace
 
 Result<CapturedRun> run_captured(const ProgramCall& call) {
-  if (!is_system_command(call.program.native(), call.args)) return fail(kNulInArgumentText);
+  if (!is_system_command(call.program.native(), call.args)) return fail(kNulByteText);
   auto in = make_pipe();
   if (!in) return in.error();
   auto out = make_pipe();

@@ -1,10 +1,14 @@
 #pragma once
 #include <webkit2/webkit2.h>
 
+#include <string>
+
+#include "platform/web_window.hpp"
+
 namespace installer::platform {
 
-// Serves the embedded page files under the page's own scheme, as a secure origin. Any path that is
-// not one of the embedded files gets 404; no request ever reaches the file system.
-void register_app_scheme(WebKitWebContext* context);
+// Answers every request under `scheme` with `serve`, as a secure origin.
+void register_page_scheme(WebKitWebContext* context, const std::string& scheme,
+                          WebWindowSetup::PageFileServer serve);
 
 }  // namespace installer::platform

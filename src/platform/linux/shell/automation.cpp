@@ -19,20 +19,20 @@ void set_application_info(WebKitAutomationSession* session) {
 
 }  // namespace
 
-void serve_automation(WebKitWebContext* context, ShellWindow& window) {
-  g_signal_connect(context, "automation-started",
+void serve_automation(GtkWebWindow& window) {
+  g_signal_connect(window.context(), "automation-started",
                    G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer shell) {
                      set_application_info(session);
                      g_signal_connect(session, "create-web-view",
                                       G_CALLBACK(+[](WebKitAutomationSession*, gpointer shell) -> WebKitWebView* {
-                                        return static_cast<ShellWindow*>(shell)->view();
+                                        return static_cast<GtkWebWindow*>(shell)->view();
                                       }),
                                       shell);
                    }),
                    &window);
   // The session waits for the view to be gone before it answers, so the window goes at once.
   g_signal_connect(window.view(), "close", G_CALLBACK(+[](WebKitWebView*, gpointer shell) {
-                     static_cast<ShellWindow*>(shell)->destroy_now();
+                     static_cast<GtkWebWindow*>(shell)->destroy();
                    }),
                    &window);
 }

@@ -1,10 +1,14 @@
-#include "main_loop.hpp"
+#include <gtk/gtk.h>
 
-#include <glib.h>
+#include "platform/web_window.hpp"
 
 namespace installer::platform {
 
-void defer_to_main_loop(std::function<void()> task) {
+void run_loop() { gtk_main(); }
+
+void quit_loop() { gtk_main_quit(); }
+
+void post_to_main_loop(std::function<void()> task) {
   auto* owned = new std::function<void()>(std::move(task));
   g_idle_add_full(
       G_PRIORITY_DEFAULT_IDLE,

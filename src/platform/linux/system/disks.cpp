@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/linux/system/mountinfo.hpp"
-#include "platform/linux/system/sys_file.hpp"
+#include "linux/system/mountinfo.hpp"
+#include "linux/system/sys_file.hpp"
 #include "platform/system_info_source.hpp"
 
 namespace installer::platform {

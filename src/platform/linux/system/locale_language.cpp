@@ -1,4 +1,4 @@
-#include "platform/linux/system/locale_language.hpp"
+#include "linux/system/locale_language.hpp"
 
 #include <cctype>
 #include <cstdlib>

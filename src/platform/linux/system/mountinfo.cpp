@@ -1,4 +1,4 @@
-#include "platform/linux/system/mountinfo.hpp"
+#include "linux/system/mountinfo.hpp"
 
 #include <array>
 #include <cstdio>

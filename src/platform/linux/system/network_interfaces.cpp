@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/linux/system/sys_file.hpp"
+#include "linux/system/sys_file.hpp"
 #include "platform/system_info_source.hpp"
 
 namespace installer::platform {

@@ -4,7 +4,7 @@
 #include <climits>
 #include <sstream>
 
-#include "platform/linux/system/sys_file.hpp"
+#include "linux/system/sys_file.hpp"
 #include "platform/system_info_source.hpp"
 
 namespace installer::platform {

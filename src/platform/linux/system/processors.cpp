@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/system/sys_file.hpp"
+#include "linux/system/sys_file.hpp"
 #include "platform/system_info_source.hpp"
 
 namespace installer::platform {

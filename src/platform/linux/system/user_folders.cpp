@@ -1,5 +1,6 @@
 #include "platform/user_folders.hpp"
 
+#include <glib.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -32,6 +33,11 @@ std::optional<std::filesystem::path> config_folder() {
   if (auto config = absolute_from_env("XDG_CONFIG_HOME")) return config;
   if (auto home = home_folder()) return *home / ".config";
   return std::nullopt;
+}
+
+std::optional<std::filesystem::path> cache_folder() {
+  // GLib's reading of XDG_CACHE_HOME, as the web view's own storage uses it.
+  return std::filesystem::path(g_get_user_cache_dir());
 }
 
 }  // namespace installer::platform

@@ -1,0 +1,38 @@
+#pragma once
+// Shell facilities are entries of the command table like the host's commands, but refused with the
+// permission text unless the window's permissions grant them.
+
+#include "bridge/command_table.hpp"
+#include "shell/page_session.hpp"
+
+namespace installer::shell {
+
+inline CommandSpec facility(std::string name, std::vector<Param> params, CommandFn run) {
+  return {std::move(name), std::move(params), Runs::MainThread, std::move(run), Origin::Facility, true};
+}
+
+// A facility the page may name but the window's permissions do not grant: always refused, so it
+// has nothing to run.
+inline CommandSpec refused_facility(std::string name) {
+  return {std::move(name), {}, Runs::MainThread, nullptr, Origin::Facility, false};
+}
+
+// One registration per facility group, each in its own file.
+void register_window_facilities(CommandTable& table, PageSession& session);
+void register_dialog_facility(CommandTable& table, PageSession& session);
+void register_opener_facility(CommandTable& table);
+void register_path_facilities(CommandTable& table);
+void register_app_facilities(CommandTable& table);
+void register_clipboard_facility(CommandTable& table);
+
+// Every facility of the window.
+inline void register_shell_facilities(CommandTable& table, PageSession& session) {
+  register_window_facilities(table, session);
+  register_dialog_facility(table, session);
+  register_opener_facility(table);
+  register_path_facilities(table);
+  register_app_facilities(table);
+  register_clipboard_facility(table);
+}
+
+}  // namespace installer::shell

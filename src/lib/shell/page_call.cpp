@@ -1,0 +1,23 @@
+#include "shell/page_call.hpp"
+
+#include "bridge/call_json.hpp"
+
+namespace installer::shell {
+
+PageMessage read_page_message(std::string_view text) {
+  // The arguments sit one level below the call itself.
+  auto parsed = parse_call_json(text, kMaxArgumentDepth + 1);
+  if (!parsed || !parsed->value.is_object()) return UnreadableCall{};
+  Json& call = parsed->value;
+  const auto id = call.find("id");
+  if (id == call.end() || !id->is_string()) return UnreadableCall{};
+  const auto command = call.find("cmd");
+  if (command == call.end() || !command->is_string())
+    return RefusedCall{id->get<std::string>(), "malformed call: `cmd` must be a string"};
+  if (parsed->too_deep) return RefusedCall{id->get<std::string>(), too_deep_text(command->get<std::string>())};
+  const auto args = call.find("args");
+  return PageCall{id->get<std::string>(), command->get<std::string>(),
+                  args == call.end() ? Json::object() : std::move(*args)};
+}
+
+}  // namespace installer::shell

@@ -1,0 +1,98 @@
+#include "shell/page_session.hpp"
+
+#include <cstdio>
+#include <variant>
+
+#include "crash/crash_hook.hpp"
+#include "page/page_contract.hpp"
+#include "shell/page_call.hpp"
+#include "shell/page_origin.hpp"
+
+namespace installer::shell {
+namespace {
+
+// Emitted to the page on a close request while it listens (frontend/bridge/facilities.ts).
+constexpr const char* kCloseRequestedEvent = "close-requested";
+// A page that brings its web process down every time must not keep the installer reloading.
+constexpr int kMaxReloads = 3;
+
+}  // namespace
+
+void PageSession::start(platform::WebWindow& window, PagePump::Taken taken) {
+  window_ = &window;
+  pump_ = PagePump::attach(outbox_, window, loop_.post, std::move(taken));
+  window.load(page::kStartUrl);
+  window.show();
+}
+
+bool PageSession::page_decides_close() {
+  if (!close_listened_) return false;
+  outbox_.event(kCloseRequestedEvent, nullptr);
+  return true;
+}
+
+void PageSession::request_close() {
+  if (window_ && !page_decides_close()) destroy_soon();
+}
+
+bool PageSession::on_close_requested() { return !page_decides_close(); }
+
+void PageSession::destroy_soon() {
+  loop_.post([this] {
+    if (window_) window_->destroy();
+  });
+}
+
+void PageSession::present() {
+  if (!window_) return;
+  window_->unminimize();
+  window_->show();
+  window_->focus();
+}
+
+void PageSession::on_page_message(std::string_view text, std::string_view origin) {
+  // The web engine's JavaScript library starts in this process with the page's first message, and
+  // puts its own fault handlers in front of the crash hook's.
+  if (!fault_signals_reclaimed_) {
+    reclaim_fault_signals();
+    fault_signals_reclaimed_ = true;
+  }
+  // Only the embedded page may call; navigation elsewhere is refused, this keeps it that way for
+  // anything that slips past.
+  if (!window_ || !is_page_origin(origin)) return;
+  auto message = read_page_message(text);
+  if (auto* call = std::get_if<PageCall>(&message)) {
+    dispatcher_.dispatch_to_page(outbox_, call->id, call->command, std::move(call->args));
+  } else if (auto* refused = std::get_if<RefusedCall>(&message)) {
+    outbox_.answer(outbox_.epoch(), refused->id, fail(refused->reason));
+  } else {
+    std::fprintf(stderr, "ignored a malformed call from the page\n");
+  }
+}
+
+void PageSession::on_page_committed() {
+  // A new document: what was queued for the old one is void, and it has not asked about closing.
+  outbox_.new_page();
+  close_listened_ = false;
+}
+
+void PageSession::on_web_process_lost(Loss why) {
+  if (!window_) return;
+  const char* what = why == Loss::ExceededMemory ? "exceeded its memory limit" : "crashed";
+  if (reloads_ >= kMaxReloads) {
+    std::fprintf(stderr, "the page's web process %s again; not reloading it any more\n", what);
+    return;
+  }
+  ++reloads_;
+  std::fprintf(stderr, "the page's web process %s; loading the page again\n", what);
+  window_->load(page::kStartUrl);
+}
+
+void PageSession::on_window_destroyed() {
+  window_ = nullptr;
+  if (pump_) pump_->detach();
+  outbox_.close();
+  loop_.quit();
+}
+
+}  // namespace installer::shell

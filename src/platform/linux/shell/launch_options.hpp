@@ -1,8 +1,0 @@
-#pragma once
-
-namespace installer::platform {
-
-// True when the process was started with "--automation": a WebDriver session drives the window.
-bool started_for_automation();
-
-}  // namespace installer::platform

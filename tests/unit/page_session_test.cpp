@@ -1,0 +1,194 @@
+// The page session against a fake window: the sequences of events that otherwise only the real
+// window reaches (new documents while a batch is in flight, close requests, lost web processes), and
+// what the session answers to the page's messages.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "bridge/dispatcher.hpp"
+#include "shell/page_session.hpp"
+
+using namespace installer;
+using namespace installer::shell;
+
+namespace {
+
+constexpr const char* kPageUrl = "app://localhost/index.html";
+
+// Records what the session makes the window do, as one line of words.
+class FakeWindow final : public platform::WebWindow {
+ public:
+  explicit FakeWindow(platform::WebWindowEvents& events) : events_(events) {}
+
+  std::string trace;
+  std::vector<std::string> batches;     // every batch sent, as the page receives it
+  std::vector<EvaluationDone> pending;  // evaluations sent and not yet completed, oldest first
+
+  void load(const std::string& url) override { note(url == kPageUrl ? "load" : "load:" + url); }
+  void evaluate(const std::string&, const std::string& parameter, std::string argument, EvaluationDone done) override {
+    ASSERT_EQ(parameter, "batch");
+    std::string items;
+    for (const auto& item : Json::parse(argument))
+      items += (items.empty() ? "" : ",") + (item["kind"] == "event" ? item["event"].get<std::string>() : item["id"].get<std::string>());
+    note("send[" + items + "]");
+    batches.push_back(std::move(argument));
+    pending.push_back(std::move(done));
+  }
+  void show() override { note("show"); }
+  void hide() override { note("hide"); }
+  void focus() override { note("focus"); }
+  void unminimize() override { note("unminimize"); }
+  void start_dragging() override { note("drag"); }
+  void destroy() override {
+    note("destroy");
+    events_.on_window_destroyed();
+  }
+  bool message_dialog(const platform::MessageDialog&) override { return true; }
+  void note(const std::string& word) { trace += (trace.empty() ? "" : " ") + word; }
+
+ private:
+  platform::WebWindowEvents& events_;
+};
+
+struct Harness {
+  CommandTable table;
+  TaskRuntime runtime{1};
+  Dispatcher dispatcher{table, runtime};
+  Outbox outbox;
+  std::deque<std::function<void()>> posted;
+  PageSession session{outbox, dispatcher,
+                      {[this](std::function<void()> task) { posted.push_back(std::move(task)); },
+                       [this] { window.note("quit"); }}};
+  FakeWindow window{session};
+
+  Harness() {
+    table.add({"echo", {{"value", ArgType::Json}}, Runs::MainThread,
+               [](const Args& args) -> Result<Json> { return args.json("value"); }});
+    table.add({"listen", {}, Runs::MainThread, [this](const Args&) -> Result<Json> {
+                 session.listen_close(true);
+                 return Json(nullptr);
+               }});
+    session.start(window);
+  }
+
+  // One main-loop turn: everything posted so far runs.
+  void turn() {
+    for (auto tasks = std::move(posted); !tasks.empty(); tasks.pop_front()) tasks.front()();
+  }
+
+  // Runs one step of a sequence: a call from the page ("call:<id>"), "listen" (the page listens for
+  // close requests), "turn", "commit" (a new document), "complete" (the oldest evaluation sent
+  // completes), "close" (the window manager asks; the answer is traced), "request_close" (the page
+  // asks) or "lose" (the web process dies).
+  void step(const std::string& what) {
+    if (what.rfind("call:", 0) == 0) {
+      const Json call{{"id", what.substr(5)}, {"cmd", "echo"}, {"args", {{"value", 1}}}};
+      session.on_page_message(call.dump(), kPageUrl);
+    } else if (what == "listen") {
+      session.on_page_message(Json{{"id", "listen"}, {"cmd", "listen"}}.dump(), kPageUrl);
+    } else if (what == "turn") {
+      turn();
+    } else if (what == "commit") {
+      session.on_page_committed();
+    } else if (what == "complete") {
+      auto done = std::move(window.pending.front());
+      window.pending.erase(window.pending.begin());
+      done(std::nullopt);
+    } else if (what == "close") {
+      window.note(session.on_close_requested() ? "closes" : "stays");
+    } else if (what == "request_close") {
+      session.request_close();
+    } else if (what == "lose") {
+      session.on_web_process_lost(platform::WebWindowEvents::Loss::Crashed);
+    } else {
+      FAIL() << "unknown step " << what;
+    }
+  }
+};
+
+std::vector<std::string> words(const std::string& line) {
+  std::vector<std::string> out;
+  for (std::size_t at = 0; at < line.size();) {
+    const auto end = std::min(line.find(' ', at), line.size());
+    out.push_back(line.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(PageSession, EventSequences) {
+  struct Case {
+    const char* name;
+    const char* steps;
+    const char* trace;  // after "load show", which every session starts with
+  };
+  const Case cases[] = {
+      {"one batch in flight at a time; the next goes when it completes",
+       "call:a turn call:b call:c turn complete turn complete", "send[a] send[b,c]"},
+      {"a new document while a batch is in flight: the old load's queue is dropped and the new "
+       "document's batch goes at once, since the replaced one may never complete",
+       "call:a turn call:b commit call:c turn", "send[a] send[c]"},
+      {"the replaced document's late completion does not release the new document's batch",
+       "call:a turn commit call:c turn complete call:d turn", "send[a] send[c]"},
+      {"a close while the page listens goes to the page; the window stays",
+       "listen turn complete close turn", "send[listen] stays send[close-requested]"},
+      {"the page asking to close while it listens goes to the page too",
+       "listen turn complete request_close turn", "send[listen] send[close-requested]"},
+      {"a close while nobody listens lets the window close", "close", "closes"},
+      {"the page asking to close while nobody listens destroys the window on the next turn",
+       "request_close turn call:a turn request_close turn", "destroy quit"},
+      {"a new document does not listen", "listen turn complete commit close", "send[listen] closes"},
+      {"a lost web process gets the page loaded again, three times at most", "lose lose lose lose",
+       "load load load"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    for (const auto& step : words(c.steps)) h.step(step);
+    EXPECT_EQ(h.window.trace, std::string("load show ") + c.trace);
+  }
+}
+
+TEST(PageSession, AnswersEveryCallThatNamesItsId) {
+  const auto nested = [](int levels) {
+    return R"({"id":"deep","cmd":"echo","args":{"value":)" + std::string(levels - 1, '[') + std::string(levels - 1, ']') + "}}";
+  };
+  struct Case {
+    const char* name;
+    std::string message;
+    std::string origin;
+    std::string answer;  // the batch sent, or "" when nothing is answered
+  };
+  const Case cases[] = {
+      {"a lone surrogate reads as U+FFFD", R"({"id":"s","cmd":"echo","args":{"value":"a\udc00b\ud800"}})", kPageUrl,
+       R"([{"kind":"answer","id":"s","ok":true,"value":"a�b�"}])"},
+      {"a surrogate pair stays one character", R"({"id":"p","cmd":"echo","args":{"value":"\ud83d\ude00\\udc00"}})",
+       kPageUrl, R"([{"kind":"answer","id":"p","ok":true,"value":"😀\\udc00"}])"},
+      {"arguments 128 levels deep run", nested(128), kPageUrl,
+       R"([{"kind":"answer","id":"deep","ok":true,"value":)" + std::string(127, '[') + std::string(127, ']') + "}]"},
+      {"arguments 129 levels deep are refused", nested(129), kPageUrl,
+       R"([{"kind":"answer","id":"deep","ok":false,"error":"invalid args for command `echo`: nested deeper than 128 levels"}])"},
+      {"arguments 100,000 levels deep are refused", nested(100000), kPageUrl,
+       R"([{"kind":"answer","id":"deep","ok":false,"error":"invalid args for command `echo`: nested deeper than 128 levels"}])"},
+      {"a command that is not a string is refused", R"({"id":"m","cmd":7})", kPageUrl,
+       R"([{"kind":"answer","id":"m","ok":false,"error":"malformed call: `cmd` must be a string"}])"},
+      {"no arguments read as an empty object", R"({"id":"n","cmd":"echo"})", kPageUrl,
+       R"([{"kind":"answer","id":"n","ok":true,"value":null}])"},
+      {"without an id nothing can be answered", R"({"cmd":"echo","args":{"value":1}})", kPageUrl, ""},
+      {"text that is not JSON", R"({"id":"x","cmd":"echo",)", kPageUrl, ""},
+      {"another origin is not answered", R"({"id":"o","cmd":"echo","args":{"value":1}})", "https://example.com/", ""},
+      {"nor is the page's host on another port", R"({"id":"o","cmd":"echo","args":{"value":1}})",
+       "app://localhost:8080/index.html", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    h.session.on_page_message(c.message, c.origin);
+    h.turn();
+    EXPECT_EQ(h.window.batches, c.answer.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.answer});
+  }
+}
