@@ -5,7 +5,16 @@
 
 namespace installer::platform {
 
-NSWindow* make_main_window() {
+namespace {
+
+NSColor* opaque_colour(std::uint32_t rgb) {
+  const auto channel = [rgb](int shift) { return ((rgb >> shift) & 0xff) / 255.0; };
+  return [NSColor colorWithSRGBRed:channel(16) green:channel(8) blue:channel(0) alpha:1.0];
+}
+
+}  // namespace
+
+NSWindow* make_main_window(std::uint32_t background_rgb) {
   const NSWindowStyleMask style =
       NSWindowStyleMaskTitled | NSWindowStyleMaskMiniaturizable | NSWindowStyleMaskFullSizeContentView;
   NSWindow* window =
@@ -18,6 +27,7 @@ NSWindow* make_main_window() {
   window.titleVisibility = NSWindowTitleHidden;
   window.titlebarAppearsTransparent = YES;
   window.hasShadow = YES;
+  window.backgroundColor = opaque_colour(background_rgb);
   // Without a resizable frame AppKit disables the zoom control; the window keeps it.
   [window standardWindowButton:NSWindowZoomButton].enabled = YES;
   [window center];

@@ -89,7 +89,7 @@ MacWebWindow::MacWebWindow(const WebWindowSetup& setup, WebWindowEvents& events)
   [content_ addScriptMessageHandler:messages_ name:message_handler_];
   // WKWebView offers no WebDriver session of its own; setup.automation has nothing to turn on here.
 
-  window_ = make_main_window();
+  window_ = make_main_window(setup.background_rgb);
   view_ = [[WKWebView alloc] initWithFrame:NSMakeRect(0, 0, config::kMainWindowWidth, config::kMainWindowHeight)
                              configuration:configuration];
   view_.autoresizingMask = NSViewWidthSizable | NSViewHeightSizable;

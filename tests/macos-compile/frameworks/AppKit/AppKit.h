@@ -1,6 +1,6 @@
 // Declarations of the AppKit API the macOS window shell uses, written from Apple's documentation
-// (NSApplication.h, NSResponder.h, NSEvent.h, NSWindow.h, NSView.h, NSControl.h, NSButton.h,
-// NSAlert.h, NSMenu.h, NSMenuItem.h, NSScreen.h, NSWorkspace.h). Compile check only: a build on a Mac
+// (NSApplication.h, NSResponder.h, NSColor.h, NSEvent.h, NSWindow.h, NSView.h, NSText.h, NSControl.h,
+// NSButton.h, NSAlert.h, NSMenu.h, NSMenuItem.h, NSScreen.h, NSWorkspace.h). Compile check only: a build on a Mac
 // uses the SDK. Each declaration carries the first macOS release that has it. Enumerator names of the
 // 10.12 SDK are used where AppKit renamed older constants; their values are unchanged since 10.0.
 #pragma once
@@ -10,6 +10,13 @@
 NS_ASSUME_NONNULL_BEGIN
 
 @class NSApplication, NSWindow, NSView, NSEvent, NSMenu, NSMenuItem, NSButton, NSScreen;
+
+// NSColor.h
+API_AVAILABLE(macos(10.0))
+@interface NSColor : NSObject
++ (NSColor*)colorWithSRGBRed:(CGFloat)red green:(CGFloat)green blue:(CGFloat)blue alpha:(CGFloat)alpha
+    API_AVAILABLE(macos(10.7));
+@end
 
 // NSResponder.h
 API_AVAILABLE(macos(10.0))
@@ -153,6 +160,7 @@ API_AVAILABLE(macos(10.0))
                             backing:(NSBackingStoreType)backingStoreType
                               defer:(BOOL)flag API_AVAILABLE(macos(10.0));
 @property(copy) NSString* title API_AVAILABLE(macos(10.0));
+@property(null_resettable, copy) NSColor* backgroundColor API_AVAILABLE(macos(10.0));
 @property NSWindowTitleVisibility titleVisibility API_AVAILABLE(macos(10.10));
 @property BOOL titlebarAppearsTransparent API_AVAILABLE(macos(10.10));
 @property BOOL hasShadow API_AVAILABLE(macos(10.0));
