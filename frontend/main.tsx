@@ -1,10 +1,7 @@
 // Entry point of the page: load-time set-up (by import order), then the start-up sequence.
-import "@radix-ui/themes/tokens/base.css";
-import "@radix-ui/themes/tokens/colors/blue.css";
-import "@radix-ui/themes/tokens/colors/gray.css";
-import "@radix-ui/themes/components.css";
-import "./assets/installer.css";
+import "./assets/styles";
 import "./ui/shell/load";
+import { ROOT_ID } from "./ui/shell/prerendered";
 import { startUp } from "./ui/shell/start-up";
 
-startUp(document.getElementById("root")!);
+startUp(document.getElementById(ROOT_ID)!);

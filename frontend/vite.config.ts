@@ -3,6 +3,8 @@ import { defineConfig } from "vite";
 import react from "@vitejs/plugin-react";
 import { readFileSync } from "node:fs";
 import { resolve } from "node:path";
+import { neverApplyingCss } from "./vite-plugins/never-applying-css";
+import { prerenderWelcome } from "./vite-plugins/prerender-welcome";
 import { rasterSvg } from "./vite-plugins/raster-svg";
 import { unusedComponentCss } from "./vite-plugins/unused-component-css";
 
@@ -11,7 +13,8 @@ const settingsFile = resolve(__dirname, process.env.INSTALLER_SETTINGS ?? "../se
 const settings = JSON.parse(readFileSync(settingsFile, "utf8"));
 
 export default defineConfig({
-  plugins: [react(), rasterSvg(), unusedComponentCss()],
+  // The window's content is a fixed 600 × 400.
+  plugins: [react(), rasterSvg(), unusedComponentCss(), neverApplyingCss({ windowWidth: 600 }), prerenderWelcome()],
   root: __dirname,
   base: "/",
   define: { __INSTALLER_SETTINGS__: JSON.stringify(settings) },

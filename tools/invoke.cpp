@@ -17,6 +17,17 @@
 
 using namespace installer;
 
+namespace {
+
+// Texts from the command line, a command or the file system may hold bytes that are not UTF-8 (an
+// unknown command's name is echoed in its rejection); they are replaced, as the window's pump
+// replaces them, rather than ending the harness.
+void print_line(const Json& line) {
+  std::fputs((line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n").c_str(), stdout);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
     std::cerr << "usage: invoke NAME [JSON-ARGS]\n";
@@ -51,7 +62,7 @@ int main(int argc, char** argv) {
         line["channel"] = channel;
         line["message"] = std::move(message);
         std::lock_guard lock(out);
-        std::fputs((line.dump() + "\n").c_str(), stdout);
+        print_line(line);
       },
       [&answer](Result<Json> result) { answer.set_value(std::move(result)); });
 
@@ -62,7 +73,7 @@ int main(int argc, char** argv) {
   else
     line["error"] = result.error().text;
   std::lock_guard lock(out);
-  std::fputs((line.dump() + "\n").c_str(), stdout);
+  print_line(line);
   std::fflush(stdout);
   return result.ok() ? 0 : 1;
 }

@@ -1,5 +1,5 @@
-// Names of the shell facilities the host offers besides its own commands. The host's Linux shell
-// (src/platform/linux) answers exactly these names.
+// Names of the shell facilities the host offers besides its own commands. The host's window shell
+// (src/lib/shell/facilities) answers exactly these names.
 export const Facility = {
   windowRequestClose: "window.request_close",
   windowDestroy: "window.destroy",

@@ -3,9 +3,6 @@
 // few milliseconds, prints the milliseconds from the start to the first frame that has the colour,
 // and ends the program. The program's standard output is discarded.
 // Usage: ready_probe RRGGBB TIMEOUT_MS PROGRAM [ARGS...]   (exit 0 found, 1 timed out, 2 usage)
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,47 +14,27 @@
 #include <cstdlib>
 #include <thread>
 
+#include "x_windows.hpp"
+
 namespace {
 
-long window_pid(Display* display, Window window, Atom pid_atom) {
-  Atom type;
-  int format;
-  unsigned long count, after;
-  unsigned char* data = nullptr;
-  long pid = -1;
-  if (XGetWindowProperty(display, window, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
-          Success &&
-      data) {
-    if (count == 1 && format == 32) pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
-    XFree(data);
+bool shows_colour(XImage* image, unsigned long rgb) {
+  for (int y = 0; y < image->height; y += 2)
+    for (int x = 0; x < image->width; x += 2)
+      if ((XGetPixel(image, x, y) & 0xffffff) == rgb) return true;
+  return false;
+}
+
+bool window_of_shows(Display* display, pid_t pid, unsigned long rgb) {
+  for (Window window : x_windows::viewable_windows_of(display, pid)) {
+    XImage* image = x_windows::capture(display, window);
+    if (!image) continue;
+    const bool found = shows_colour(image, rgb);
+    XDestroyImage(image);
+    if (found) return true;
   }
-  return pid;
+  return false;
 }
-
-bool shows_colour(Display* display, Window window, unsigned long rgb) {
-  XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return false;
-  XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-  if (!image) return false;
-  bool found = false;
-  for (int y = 0; y < image->height && !found; y += 2)
-    for (int x = 0; x < image->width && !found; x += 2) found = (XGetPixel(image, x, y) & 0xffffff) == rgb;
-  XDestroyImage(image);
-  return found;
-}
-
-bool window_of_shows(Display* display, pid_t pid, Atom pid_atom, unsigned long rgb) {
-  Window root = DefaultRootWindow(display), parent, *children = nullptr;
-  unsigned int count = 0;
-  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return false;
-  bool found = false;
-  for (unsigned int i = 0; i < count && !found; i++)
-    found = window_pid(display, children[i], pid_atom) == pid && shows_colour(display, children[i], rgb);
-  if (children) XFree(children);
-  return found;
-}
-
-int ignore_errors(Display*, XErrorEvent*) { return 0; }  // windows come and go while we look
 
 }  // namespace
 
@@ -73,8 +50,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ready_probe: cannot open display\n");
     return 2;
   }
-  XSetErrorHandler(ignore_errors);
-  const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", False);
+  XSetErrorHandler(x_windows::ignore_errors);
 
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
@@ -90,7 +66,7 @@ int main(int argc, char** argv) {
   bool ready = false;
   while (!ready && std::chrono::steady_clock::now() - start < timeout) {
     if (waitpid(pid, &status, WNOHANG) == pid) break;
-    ready = window_of_shows(display, pid, pid_atom, rgb);
+    ready = window_of_shows(display, pid, rgb);
     if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);

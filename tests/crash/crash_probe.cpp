@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   }
   if (mode == "signal") std::raise(SIGSEGV);
   if (mode == "overflow") {
-    installer::TaskRuntime runtime(1);
+    installer::TaskRuntime runtime(installer::prepare_thread_for_crash_reports, 1);
     runtime.spawn([] { std::printf("%d\n", descend(0, -1)); });
     ::pause();
   }

@@ -66,9 +66,16 @@ check "HTTP_PROXY used" '{"ok":null}' "$answer"
 check "HTTP_PROXY used: file" same "$(same_file "$out/via-http-proxy")"
 check "HTTP_PROXY used: tinyproxy saw it" 1 "$(grep -c "GET $file_url" "$servers_dir/tinyproxy-$tinyproxy_port.log")"
 
-answer=$(http_proxy="127.0.0.1:$tinyproxy_port" HTTP_PROXY="" download "$file_url" "$out/lower")
+answer=$(http_proxy="127.0.0.1:$tinyproxy_port" download "$file_url" "$out/lower")
 check "lower-case http_proxy without a scheme" '{"ok":null}' "$answer"
 check "lower-case http_proxy: tinyproxy saw it" 2 "$(grep -c "GET $file_url" "$servers_dir/tinyproxy-$tinyproxy_port.log")"
+# A set upper-case variable decides, even empty: the lower-case leftover is not used.
+check "empty HTTP_PROXY wins over http_proxy" '{"ok":null}' \
+  "$(HTTP_PROXY="" http_proxy=$dead_proxy download "$file_url" "$out/upper-empty")"
+check "unreadable HTTP_PROXY wins over http_proxy" '{"ok":null}' \
+  "$(HTTP_PROXY="ftp://127.0.0.1:$dead_port" http_proxy=$dead_proxy download "$file_url" "$out/upper-bad")"
+check "get_system_proxy keeps the port and the host's case" '{"ok":"http://LocalHost.Test:80/"}' \
+  "$(HTTP_PROXY=http://LocalHost.Test:80 "$invoke_bin" get_system_proxy)"
 
 answer=$(ALL_PROXY="socks5://127.0.0.1:$socks_port" download "$file_url" "$out/via-socks")
 check "ALL_PROXY (SOCKS5) used" '{"ok":null}' "$answer"
@@ -117,6 +124,19 @@ check "TLS failure is a send failure" "{\"error\":\"error sending request for ur
   "$(download "https://127.0.0.1:$fault_port/bytes/10" "$out/x")"
 check "unreachable server" '{"error":"error sending request for url (http://127.0.0.1:1/)"}' \
   "$(download "http://127.0.0.1:1" "$out/x")"
+
+# A release whose path holds a space or a name outside ASCII: requested percent-encoded.
+cp "$site/file-1m" "$site/Lumora Melodrift 1.2 é.zip"
+answer=$(download "http://127.0.0.1:$nginx_port/Lumora Melodrift 1.2 é.zip" "$out/spaced")
+check "path with spaces and UTF-8" '{"ok":null}' "$answer"
+check "path with spaces and UTF-8: file" same "$(same_file "$out/spaced")"
+long_url="http://127.0.0.1:$nginx_port/file-1m?$(head -c 70000 /dev/zero | tr '\0' a)"
+check "overlong URL refused at once" "{\"error\":\"url too long: ${#long_url} bytes, at most 65536 are sent\"}" \
+  "$(download "$long_url" "$out/x")"
+# The harness replaces bytes that are not UTF-8 in what it prints, as the window's pump does.
+answer=$("$invoke_bin" $'\xff\xfe') && status=0 || status=$?
+check "command name that is not UTF-8" $'{"error":"Command \xef\xbf\xbd\xef\xbf\xbd not found"}' "$answer"
+check "command name that is not UTF-8: exit status" 1 "$status"
 
 # The page's HTTP facility.
 fetch() {

@@ -2,6 +2,7 @@
 # Files and system services through real parts:
 # - install_mac through the command table in a copy of the bundle, with its bundled 7-Zip, falling
 #   back to the user's folder because "/" is read-only in a private mount namespace;
+# - verify_file on a regular file, a FIFO, a device and a folder;
 # - get_system_info and machine_uid through the bundle's layers;
 # - arguments nested far too deep, through the harness;
 # - the crash report: a host stand-in (crash_probe, placed in a bundle copy) and the real host fail in
@@ -80,6 +81,19 @@ grep -qF 'args ["-snld20", "x", "-y", "'"$work"'/app.zip", "-o/Applications"]' "
   grep -qx 'link Versions/Current/Core core' "$work/install.out" &&
   pass "read-only /Applications: unpacked into the user's folder, framework links kept" ||
   { fail "install_mac fallback"; cat "$work/install.out" >&2; }
+
+echo "-- verify_file reads regular files only"
+# A FIFO without a writer and an endless device held a worker forever; both answer false at once,
+# as a folder does. The bound only keeps a regression from hanging the suite.
+printf 'abc' >"$work/abc"
+mkfifo "$work/fifo"
+abc_digest=$(openssl dgst -sha512 -binary "$work/abc" | openssl base64 -A)
+for check in "$work/abc true" "$work/fifo false" "/dev/zero false" "$work false"; do
+  file=${check% *} expected=${check##* }
+  answer=$(timeout 30 "$invoke" verify_file "{\"filepath\": \"$file\", \"sha512\": \"$abc_digest\"}" || true)
+  [ "$answer" = "{\"ok\":$expected}" ] && pass "verify_file $file: $expected" ||
+    fail "verify_file $file answered '$answer', expected $expected"
+done
 
 echo "-- system information through the bundle's layers"
 "$invoke" get_system_info >"$work/info.out"

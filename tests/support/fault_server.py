@@ -16,9 +16,17 @@ Routes:
   /trickle/COUNT/SIZE/MS   COUNT chunks of SIZE bytes, MS milliseconds apart
   /echo                    200, JSON: method, path, headers (in order), body
   /latin1                  200, "café" in ISO-8859-1
+  /gzip/N                  200, N bytes of "a"; gzip-encoded only when the request accepts gzip
+  /stall-head              reads the request and never answers
+  /stall/N                 announces 2*N bytes, sends N and then nothing, keeping the connection
+  /proxied                 JSON list of the requests that came in proxy form (an absolute URL as
+                           target) since the last call: method, target, headers, body; each of
+                           them was answered 200 "proxied"
 """
+import gzip
 import json
 import sys
+import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qs, urlsplit
@@ -58,7 +66,34 @@ class Handler(BaseHTTPRequestHandler):
         length = int(self.headers.get("Content-Length") or 0)
         body = self.rfile.read(length) if length else b""
         route = parts[0] if parts else ""
-        if route == "bytes":
+        if url.scheme:
+            with proxied_lock:
+                proxied.append({"method": self.command, "target": self.path,
+                                "headers": [[k, v] for k, v in self.headers.items()],
+                                "body": body.decode("utf-8", "replace")})
+            self.send_body(200, b"proxied", "text/plain")
+        elif route == "proxied":
+            with proxied_lock:
+                seen = json.dumps(proxied).encode()
+                proxied.clear()
+            self.send_body(200, seen, "application/json")
+        elif route == "stall-head":
+            time.sleep(3600)
+        elif route == "stall":
+            count = int(parts[1])
+            self.send_response(200)
+            self.send_header("Content-Length", str(2 * count))
+            self.end_headers()
+            self.wfile.write(pattern(count))
+            self.wfile.flush()
+            time.sleep(3600)
+        elif route == "gzip":
+            plain = b"a" * int(parts[1])
+            if "gzip" in (self.headers.get("Accept-Encoding") or ""):
+                self.send_body(200, gzip.compress(plain), "text/plain", extra=[("Content-Encoding", "gzip")])
+            else:
+                self.send_body(200, plain, "text/plain")
+        elif route == "bytes":
             self.send_body(200, pattern(int(parts[1])))
         elif route == "nolength":
             self.send_body(200, pattern(int(parts[1])), length=False)
@@ -108,6 +143,10 @@ class Handler(BaseHTTPRequestHandler):
             self.send_body(400, b"unknown route", "text/plain")
 
     do_GET = do_POST = do_PUT = do_HEAD = do_OPTIONS = do_DELETE = do_PATCH = handle_any
+
+
+proxied = []
+proxied_lock = threading.Lock()
 
 
 class Server(ThreadingHTTPServer):

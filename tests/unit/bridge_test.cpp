@@ -80,6 +80,42 @@ TEST(Bridge, OptionalArgumentsMayBeAbsentOrNullAndExtraMembersAreIgnored) {
             "invalid args `headers` for command `download`: command download missing required key headers");
 }
 
+// A byte count (http.fetch's maxBodySize): absent or null is not given; anything but a whole number
+// from 0 up is refused in the decoder's words.
+TEST(Bridge, OptionalSizeTakesWholeNumbersFromZeroUp) {
+  Harness h;
+  h.table.add({"http.fetch", {{"maxBodySize", ArgType::OptionalSize}}, Runs::MainThread, [](const Args& a) -> Result<Json> {
+                 auto size = a.optional_size("maxBodySize");
+                 return size ? Json(*size) : Json("none");
+               }});
+  struct Case {
+    Json args;
+    Json value;         // when accepted
+    std::string error;  // the reason, when refused
+  };
+  const Case cases[] = {
+      {Json::object(), "none", ""},
+      {Json{{"maxBodySize", nullptr}}, "none", ""},
+      {Json{{"maxBodySize", 0}}, 0, ""},
+      {Json::parse(R"({"maxBodySize": 1048576})"), 1048576, ""},
+      {Json::parse(R"({"maxBodySize": -1})"), nullptr, "invalid value: integer `-1`, expected a non-negative integer"},
+      {Json::parse(R"({"maxBodySize": 1.5})"), nullptr,
+       "invalid type: floating point `1.5`, expected a non-negative integer"},
+      {Json{{"maxBodySize", "1024"}}, nullptr, "invalid type: string \"1024\", expected a non-negative integer"},
+      {Json{{"maxBodySize", true}}, nullptr, "invalid type: boolean `true`, expected a non-negative integer"},
+  };
+  for (const auto& c : cases) {
+    auto r = h.call("http.fetch", c.args);
+    if (c.error.empty()) {
+      ASSERT_TRUE(r.ok()) << c.args.dump() << ": " << r.error().text;
+      EXPECT_EQ(r.value(), c.value);
+    } else {
+      ASSERT_FALSE(r.ok()) << c.args.dump();
+      EXPECT_EQ(r.error().text, "invalid args `maxBodySize` for command `http.fetch`: " + c.error);
+    }
+  }
+}
+
 TEST(Bridge, FacilityNotGrantedIsRefusedByAcl) {
   Harness h;
   auto spec = echo("clipboard.read_text", {});
@@ -143,6 +179,31 @@ TEST(Bridge, ConcurrentBackgroundCommandsKeepTheirOwnChannelsAndAnswerAfterTheir
     EXPECT_EQ(item["message"]["i"], next[n]++);
   }
   EXPECT_TRUE(answered["a"] && answered["b"]);
+}
+
+// Long commands learn that their page load is over, by a new load or by the window's end.
+TEST(Bridge, ACallIsAbandonedOnceItsPageLoadIsOver) {
+  Outbox outbox;  // outlives the workers, which answer into it
+  Harness h;
+  std::promise<bool> before, after;
+  std::promise<void> release;
+  auto released = release.get_future().share();
+  h.table.add({"wait", {}, Runs::Background, [&](const Args& a) -> Result<Json> {
+                 before.set_value(a.abandoned());
+                 released.wait();
+                 after.set_value(a.abandoned());
+                 return Json(nullptr);
+               }});
+  h.dispatcher.dispatch_to_page(outbox, "a", "wait", Json::object());
+  EXPECT_FALSE(before.get_future().get());
+  outbox.new_page();
+  release.set_value();
+  EXPECT_TRUE(after.get_future().get());
+
+  const auto epoch = outbox.epoch();
+  EXPECT_FALSE(outbox.is_gone(epoch));
+  outbox.close();
+  EXPECT_TRUE(outbox.is_gone(epoch));
 }
 
 TEST(Bridge, AnswersForAnEarlierPageLoadAreDropped) {

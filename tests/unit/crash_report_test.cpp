@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
+
 #include "crash/crash_report.hpp"
 #include "crash/crash_reporter.hpp"
 #include "identity.hpp"
+#include "net/http_exchange.hpp"
+#include "scripted_server.hpp"
+#include "settings.hpp"
 
 using namespace installer;
 
@@ -29,7 +35,66 @@ CrashFacts sample_facts() {
   return facts;
 }
 
+// The requests a scripted server received as a proxy since the last time it was asked.
+Json proxied_requests(const ScriptedServer& proxy) {
+  struct Collect : net::ResponseSink {
+    std::string body;
+    Status on_head(const net::ResponseHead&) override { return success(); }
+    Status on_body(std::string_view chunk) override {
+      body.append(chunk);
+      return success();
+    }
+  } sink;
+  net::HttpRequest request;
+  request.url = *net::parse_http_url(proxy.url("/proxied"));
+  EXPECT_TRUE(net::exchange(request, sink).ok());
+  return Json::parse(sink.body);
+}
+
+void clear_proxy_environment() {
+  for (const char* name : {"HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy",
+                           "NO_PROXY", "no_proxy", "REQUEST_METHOD"})
+    unsetenv(name);
+}
+
 }  // namespace
+
+// The crash report takes the way every other request takes: the one proxy lookup decides (upper-case
+// variables, the CGI switch, exclusions with a port).
+TEST(CrashReport, GoesThroughTheProxyTheLookupFinds) {
+  clear_proxy_environment();
+  ScriptedServer proxy;
+  const std::string proxy_url = proxy.url("");
+  const std::string endpoint = std::string(settings::kFeedbackServer) + "/feedback/software";
+  const std::string authority = endpoint.substr(7, endpoint.find('/', 7) - 7);  // host:port
+  struct Case {
+    std::map<std::string, std::string> env;
+    bool through_proxy;
+  };
+  const Case cases[] = {
+      {{{"HTTP_PROXY", proxy_url}}, true},
+      {{{"ALL_PROXY", proxy_url}}, true},
+      {{{"http_proxy", proxy_url}, {"REQUEST_METHOD", "GET"}}, false},
+      {{{"HTTP_PROXY", proxy_url}, {"NO_PROXY", authority}}, false},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [name, value] : c.env) setenv(name.c_str(), value.c_str(), 1);
+    send_crash_report(R"({"attachment":"[]"})");
+    clear_proxy_environment();
+    const Json seen = proxied_requests(proxy);
+    if (!c.through_proxy) {
+      EXPECT_TRUE(seen.empty()) << c.env.begin()->first << ": " << seen.dump();
+      continue;
+    }
+    ASSERT_EQ(seen.size(), 1u) << c.env.begin()->first;
+    EXPECT_EQ(seen[0]["method"], "POST");
+    EXPECT_EQ(seen[0]["target"], endpoint);
+    EXPECT_EQ(seen[0]["body"], R"({"attachment":"[]"})");
+    bool json_type = false;
+    for (const auto& h : seen[0]["headers"]) json_type |= h[0] == "Content-Type" && h[1] == "application/json";
+    EXPECT_TRUE(json_type);
+  }
+}
 
 TEST(CrashReport, MembersAreStringsInByteOrder) {
   const std::string body = crash_report_body(sample_facts());

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -15,6 +16,13 @@ using namespace installer;
 namespace fs = std::filesystem;
 
 namespace {
+
+net::DownloadRequest request_for(std::string url, fs::path file) {
+  net::DownloadRequest request;
+  request.url = std::move(url);
+  request.file = std::move(file);
+  return request;
+}
 
 class Download : public ScriptedServerSuite {
  protected:
@@ -34,7 +42,9 @@ class Download : public ScriptedServerSuite {
 
   Outcome run(const std::string& path, const fs::path& file, std::optional<std::string> body = std::nullopt,
               net::HeaderPairs headers = {}) {
-    net::DownloadRequest request{server_->url(path), file, std::move(headers), std::move(body), false};
+    auto request = request_for(server_->url(path), file);
+    request.headers = std::move(headers);
+    request.body = std::move(body);
     Outcome outcome{success(), {}};
     outcome.status = net::download(request, [&](Json message) { outcome.messages.push_back(std::move(message)); });
     return outcome;
@@ -133,16 +143,52 @@ TEST_F(Download, FailureTexts) {
       {base + "/bytes/10", folder_ / "missing" / "a", "No such file or directory (os error 2)"},
       {base + "/bytes/100000", "/dev/full", "No space left on device (os error 28)"},
       // Cut at the NUL the path would name a different file ("…/nul" instead of "…/nul\0x").
-      {base + "/bytes/10", (folder_ / "nul").string() + std::string("\0x", 2),
-       "file name contained an unexpected NUL byte"},
+      {base + "/bytes/10", (folder_ / "nul").string() + std::string("\0x", 2), "nul byte found in provided data"},
+      // Refused at once, whatever the size, and not echoed back.
+      {base + "/bytes/10?" + std::string(70000, 'a'), folder_ / "a",
+       "url too long: " + std::to_string(base.size() + 10 + 70000) + " bytes, at most 65536 are sent"},
   };
   for (const auto& c : cases) {
-    net::DownloadRequest request{c.url, c.file, {}, std::nullopt, false};
+    const auto request = request_for(c.url, c.file);
     auto status = net::download(request, [](Json) {});
     ASSERT_FALSE(status.ok()) << c.url;
     EXPECT_EQ(status.error().text, c.text) << c.url;
   }
   EXPECT_FALSE(fs::exists(folder_ / "nul"));
+}
+
+// A release whose path holds a space or a name outside ASCII is downloaded, not refused.
+TEST_F(Download, UrlsWithSpacesAreEncoded) {
+  auto outcome = run("/echo/Lumora Melodrift-1.2 \xC3\xA9.zip", folder_ / "echo.json");
+  ASSERT_TRUE(outcome.status.ok()) << outcome.status.error().text;
+  EXPECT_EQ(Json::parse(read(folder_ / "echo.json"))["path"], "/echo/Lumora%20Melodrift-1.2%20%C3%A9.zip");
+}
+
+// A server that takes the request and never answers, or stops mid-body, ends the download as a
+// broken transfer once nothing has moved for the stall limit, so the page's direct retry and its
+// next server get their turn. A slow body that keeps moving is left alone.
+TEST_F(Download, AStalledTransferFailsAsBroken) {
+  struct Case {
+    std::string path;
+    std::string error;  // "" = succeeds
+  };
+  const Case cases[] = {
+      {"/stall-head", "error sending request for url (" + server_->url("/stall-head") + ")"},
+      {"/stall/20000", "request or response body error for url (" + server_->url("/stall/20000") + ")"},
+      {"/trickle/6/1000/200", ""},
+  };
+  for (const auto& c : cases) {
+    auto request = request_for(server_->url(c.path), folder_ / "a");
+    request.stall_limit = std::chrono::seconds(2);
+    auto status = net::download(request, [](Json) {});
+    if (c.error.empty()) {
+      ASSERT_TRUE(status.ok()) << c.path << ": " << status.error().text;
+      EXPECT_EQ(fs::file_size(folder_ / "a"), 6000u);
+    } else {
+      ASSERT_FALSE(status.ok()) << c.path;
+      EXPECT_EQ(status.error().text, c.error);
+    }
+  }
 }
 
 TEST_F(Download, TenRedirectsAreFollowed) {
@@ -231,4 +277,58 @@ TEST_F(Download, TwoDownloadsAtOnceEachGetOnlyTheirOwnMessages) {
     EXPECT_EQ(received[channel], size);
     EXPECT_EQ(fs::file_size(folder_ / std::to_string(channel)), size);
   }
+}
+
+// A reload (or the web process's recovery) starts a new page load while a download of the old one
+// runs. The new load's Install truncates the same file and downloads it afresh; the old transfer
+// must stop rather than write on into it, and must remove nothing.
+TEST_F(Download, ADownloadOfAReplacedPageLoadStopsAndLeavesTheNewFileAlone) {
+  CommandTable commands;
+  add_network_commands(commands);
+  // The real download, reporting how it ended even though its answer goes nowhere.
+  std::promise<Result<Json>> old_ended;
+  const CommandSpec* real = commands.find("download");
+  CommandTable table;
+  CommandSpec observed = *real;
+  observed.run = [run = real->run, &old_ended](const Args& args) {
+    auto result = run(args);
+    if (args.channel("onProgress") == 1) old_ended.set_value(result);
+    return result;
+  };
+  table.add(observed);
+  Outbox outbox;  // outlives the workers, which answer into it
+  TaskRuntime runtime(2);
+  Dispatcher dispatcher(table, runtime);
+  const auto file = folder_ / "installer-1.0.zip";
+  auto args = [&](const std::string& path, ChannelId channel) {
+    return Json{{"url", server_->url(path)},
+                {"filePath", file.string()},
+                {"headers", Json::object()},
+                {"onProgress", {{"__channel__", channel}}}};
+  };
+
+  // The old load's download: 200 chunks, 50 ms apart.
+  dispatcher.dispatch_to_page(outbox, "old", "download", args("/trickle/200/1000/50", 1));
+  for (bool started = false; !started; std::this_thread::sleep_for(std::chrono::milliseconds(10)))
+    for (const auto& item : outbox.drain()) started |= item["kind"] == "message";
+
+  outbox.new_page();
+  dispatcher.dispatch_to_page(outbox, "new", "download", args("/bytes/5000", 2));
+  Json new_answer;
+  while (new_answer.is_null()) {
+    for (auto& item : outbox.drain())
+      if (item["kind"] == "answer") new_answer = item;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(new_answer["id"], "new");
+  EXPECT_EQ(new_answer["ok"], true) << new_answer.dump();
+
+  auto old_result = old_ended.get_future().get();
+  ASSERT_FALSE(old_result.ok()) << "the old download ran to its end";
+  EXPECT_EQ(old_result.error().text, "request cancelled for url (" + server_->url("/trickle/200/1000/50") + ")");
+  for (const auto& item : outbox.drain()) EXPECT_NE(item["id"], "old") << "an answer for the replaced load";
+  // The new load's file is whole and nothing of the old transfer is in it.
+  std::string expected;
+  for (int i = 0; i < 5000; ++i) expected += static_cast<char>(i % 256);
+  EXPECT_EQ(read(file), expected);
 }

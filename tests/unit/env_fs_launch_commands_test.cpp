@@ -99,7 +99,7 @@ TEST(FsCommands, PathsWithANulByteNameNothing) {
   for (bool recursive : {true, false}) {
     auto made = host.call("fs_mkdir", {{"path", fresh}, {"recursive", recursive}});
     ASSERT_FALSE(made.ok());
-    EXPECT_EQ(made.error().text, "file name contained an unexpected NUL byte");
+    EXPECT_EQ(made.error().text, "nul byte found in provided data");
   }
   EXPECT_FALSE(fs::exists(dir / "fresh"));
 }
@@ -269,18 +269,39 @@ TEST(LaunchCommands, MacOpenAppRunsTheLauncherWithExactlyFourArguments) {
     EXPECT_EQ(r.error().text, c.error);
   }
 
-  // A NUL byte would hand the launcher a shorter path than asked: it is not run at all.
+  // A NUL byte would hand the launcher a shorter path than asked: it is refused first, with the one
+  // NUL text, before anything is printed or run.
   set_launcher("exit 0\n");
   fs::remove(record);
-  auto nul = host.call("mac_open_app", {{"path", app + std::string("\0x", 2)}, {"lang", "de"}});
-  ASSERT_FALSE(nul.ok());
-  EXPECT_EQ(nul.error().text, "Invalid argument (os error 22)");
+  lines.clear();
+  for (const auto& [path, lang] : {std::pair{app + std::string("\0x", 2), std::string("de")},
+                                   std::pair{app, std::string("d\0e", 3)}}) {
+    auto nul = host.call("mac_open_app", {{"path", path}, {"lang", lang}});
+    ASSERT_FALSE(nul.ok());
+    EXPECT_EQ(nul.error().text, "nul byte found in provided data");
+  }
   EXPECT_FALSE(fs::exists(record));
+  EXPECT_TRUE(lines.empty());
 
   fs::remove(launcher);
   auto missing = host.call("mac_open_app", {{"path", app}, {"lang", "de"}});
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.error().text, kNotFound);
+}
+
+// The launch line carries page values; a line feed or control byte in them is printed escaped, so
+// no value can forge or break a line of the host's output.
+TEST(LaunchCommands, MacOpenAppPrintsControlBytesEscaped) {
+  ScratchDir dir;
+  const fs::path launcher = dir / "open";
+  write_script(launcher, "exit 0\n");
+  Host host;
+  host.table.add(mac_open_app_command(launcher, [](const std::string& line) { print_diagnostic(line); }));
+  ::testing::internal::CaptureStdout();
+  auto r = host.call("mac_open_app", {{"path", "/Applications/a\nb\x1b[2J.app"}, {"lang", "en\r"}});
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(r.ok()) << r.error().text;
+  EXPECT_EQ(out, "en\\r-----/Applications/a\\nb\\u{1b}[2J.app\n");
 }
 
 // The host ignores SIGPIPE; the programs it starts (the launcher, and through it the installed

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <map>
+#include <optional>
+#include <thread>
 
 #include "bridge/dispatcher.hpp"
 #include "core/utf8.hpp"
@@ -73,6 +76,11 @@ TEST_F(HttpFacility, AddsTheHeadersABrowserWould) {
       {"PUT", Json::array(), nullptr, {{"Content-Length", "0"}}},
       {"DELETE", Json::array(), nullptr, {{"Content-Length", ""}}},
       {"OPTIONS", Json::array(), nullptr, {{"User-Agent", agent}}},
+      // Nothing advertises what the page did not ask for (analytics and reports name no Accept).
+      {"GET", Json::array(), nullptr, {{"Accept", ""}, {"Accept-Encoding", ""}}},
+      {"POST", Json::array({{"Content-Type", "application/json"}}), "{}", {{"Accept", ""}, {"Accept-Encoding", ""}}},
+      {"GET", Json::array({{"Accept", "application/json"}}), nullptr, {{"Accept", "application/json"}}},
+      {"GET", Json::array({{"Accept-Encoding", "gzip"}}), nullptr, {{"Accept-Encoding", "gzip"}}},
   };
   for (const auto& c : cases) {
     auto seen = echo(c.method, c.headers, c.body);
@@ -84,6 +92,104 @@ TEST_F(HttpFacility, AddsTheHeadersABrowserWould) {
         EXPECT_EQ(seen.headers[name], value) << c.method << " " << name;
     }
   }
+}
+
+// What went over the wire, header lines in order: only what the page gave plus what HTTP needs.
+TEST_F(HttpFacility, SendsOnlyThePagesHeadersAndWhatHttpNeeds) {
+  auto answer = fetch(server_->url("/echo"), "POST",
+                      Json::array({{"Content-Type", "application/json"}, {"User-Agent", "Page/1"}}), "{}");
+  ASSERT_TRUE(answer.ok()) << answer.error().text;
+  const auto seen = Json::parse(answer.value()["body"].get<std::string>());
+  std::vector<std::string> names;
+  for (const auto& h : seen["headers"]) names.push_back(h[0]);
+  EXPECT_EQ(names, (std::vector<std::string>{"Host", "Content-Type", "User-Agent", "Content-Length"}));
+}
+
+// A compressed body is undone only for a page that asked for the coding itself.
+TEST_F(HttpFacility, DecodesABodyOnlyInTheCodingThePageAskedFor) {
+  struct Case {
+    Json headers;
+    std::string content_encoding;  // as the answer reports it; "" = none
+  };
+  for (const auto& c : {Case{Json::array(), ""}, Case{Json::array({{"Accept-Encoding", "gzip"}}), "gzip"}}) {
+    auto answer = fetch(server_->url("/gzip/5000"), "GET", c.headers);
+    ASSERT_TRUE(answer.ok()) << answer.error().text;
+    EXPECT_EQ(answer.value()["body"], std::string(5000, 'a')) << c.headers.dump();
+    std::string encoding;
+    for (const auto& h : answer.value()["headers"])
+      if (h[0] == "Content-Encoding") encoding = h[1];
+    EXPECT_EQ(encoding, c.content_encoding) << c.headers.dump();
+  }
+}
+
+// The page caps what it reads of a release description: a server answering megabytes must not
+// freeze it. The cap counts the body as the page gets it, after decoding.
+TEST_F(HttpFacility, MaxBodySizeStopsReadingPastTheCap) {
+  struct Case {
+    std::string path;
+    Json max_body;
+    Json headers;
+    std::optional<std::size_t> size;  // the body's size, or nothing for the refusal
+  };
+  const Case cases[] = {
+      {"/gzip/1000", 1000, Json::array(), 1000},
+      {"/gzip/1001", 1000, Json::array(), std::nullopt},
+      {"/nolength/5000", 1000, Json::array(), std::nullopt},
+      {"/bytes/8000000", 1048576, Json::array(), std::nullopt},
+      {"/gzip/2000000", 1048576, Json::array({{"Accept-Encoding", "gzip"}}), std::nullopt},
+      {"/empty", 0, Json::array(), 0},
+      {"/gzip/3000", nullptr, Json::array(), 3000},
+  };
+  for (const auto& c : cases) {
+    const auto url = server_->url(c.path);
+    auto answer = start("http.fetch", {{"requestId", "r"}, {"url", url}, {"method", "GET"}, {"headers", c.headers},
+                                       {"body", nullptr}, {"proxy", nullptr}, {"maxBodySize", c.max_body}})
+                      .get();
+    if (c.size) {
+      ASSERT_TRUE(answer.ok()) << c.path << ": " << answer.error().text;
+      EXPECT_EQ(answer.value()["body"].get<std::string>().size(), *c.size) << c.path;
+    } else {
+      ASSERT_FALSE(answer.ok()) << c.path;
+      EXPECT_EQ(answer.error().text,
+                "response body larger than " + c.max_body.dump() + " bytes for url (" + url + ")");
+    }
+  }
+}
+
+// Bytes a URL cannot carry raw are percent-encoded, in the request and in a redirect's Location:
+// a release whose path holds a space is fetched, not refused.
+TEST_F(HttpFacility, UrlsWithSpacesAndNonAsciiBytesAreEncoded) {
+  struct Case {
+    std::string path;  // as the page gives it
+    std::string seen;  // as the server received it
+  };
+  const Case cases[] = {
+      {"/echo/a b.zip", "/echo/a%20b.zip"},
+      {"/echo/caf\xC3\xA9?q=\xC3\xA9 x", "/echo/caf%C3%A9?q=%C3%A9%20x"},
+      {"/echo/tab\there", "/echo/tab%09here"},
+      {"/echo/already%20encoded", "/echo/already%20encoded"},
+      // The redirect's Location carries a raw space.
+      {"/redirect-to?code=302&to=/echo/moved%20here", "/echo/moved%20here"},
+  };
+  for (const auto& c : cases) {
+    auto answer = fetch(server_->url(c.path));
+    ASSERT_TRUE(answer.ok()) << c.path << ": " << answer.error().text;
+    EXPECT_EQ(Json::parse(answer.value()["body"].get<std::string>())["path"], c.seen) << c.path;
+  }
+}
+
+// A URL longer than any server takes is refused at once, whatever its size, and never echoed.
+TEST_F(HttpFacility, OverlongUrlsAreRefusedBeforeAnythingIsSent) {
+  for (std::size_t length : {std::size_t{65537}, std::size_t{16} << 20}) {
+    const std::string base = server_->url("/echo?");
+    const std::string url = base + std::string(length - base.size(), 'a');
+    auto answer = fetch(url);
+    ASSERT_FALSE(answer.ok()) << length;
+    EXPECT_EQ(answer.error().text, "url too long: " + std::to_string(length) + " bytes, at most 65536 are sent");
+  }
+  const std::string base = server_->url("/echo?");
+  auto longest = fetch(base + std::string(65536 - base.size(), 'a'));
+  ASSERT_TRUE(longest.ok()) << longest.error().text;
 }
 
 TEST_F(HttpFacility, AnswersStatusReasonFinalUrlHeadersAndBody) {
@@ -192,6 +298,55 @@ TEST_F(HttpFacility, CancelStopsARequestInFlightOrAboutToStart) {
   auto early = fetch(url, "GET", Json::array(), nullptr, nullptr, "early");
   ASSERT_FALSE(early.ok());
   EXPECT_EQ(early.error().text, "request cancelled for url (" + url + ")");
+}
+
+// A request of a page that is gone stops, as http.cancel stops it.
+TEST_F(HttpFacility, ARequestOfAPageThatIsGoneStops) {
+  const auto url = server_->url("/trickle/100/10/100");  // ten seconds
+  std::atomic<bool> gone{false};
+  auto done = std::make_shared<std::promise<Result<Json>>>();
+  auto answered = done->get_future();
+  dispatcher_.dispatch(
+      "http.fetch",
+      {{"requestId", "old"}, {"url", url}, {"method", "GET"}, {"headers", Json::array()}, {"body", nullptr},
+       {"proxy", nullptr}},
+      [](ChannelId, Json) {}, [done](Result<Json> r) { done->set_value(std::move(r)); }, [&gone] { return gone.load(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  gone = true;
+  auto answer = answered.get();
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error().text, "request cancelled for url (" + url + ")");
+}
+
+// A server that takes the request and never answers, or stops mid-body, ends as a broken transfer
+// once nothing has moved for the stall limit; a slow body that keeps moving is left alone.
+TEST_F(HttpFacility, AStalledTransferFailsAsBroken) {
+  CommandTable table;
+  add_http_facility(table, std::chrono::seconds(2));
+  Dispatcher dispatcher(table, runtime_);
+  struct Case {
+    std::string path;
+    std::string error;  // "" = succeeds
+  };
+  const Case cases[] = {
+      {"/stall-head", "error sending request for url (" + server_->url("/stall-head") + ")"},
+      {"/stall/1000", "request or response body error for url (" + server_->url("/stall/1000") + ")"},
+      {"/trickle/6/10/200", ""},
+  };
+  for (const auto& c : cases) {
+    std::promise<Result<Json>> done;
+    dispatcher.dispatch("http.fetch",
+                        {{"requestId", c.path}, {"url", server_->url(c.path)}, {"method", "GET"},
+                         {"headers", Json::array()}, {"body", nullptr}, {"proxy", nullptr}},
+                        [](ChannelId, Json) {}, [&done](Result<Json> r) { done.set_value(std::move(r)); });
+    auto answer = done.get_future().get();
+    if (c.error.empty()) {
+      ASSERT_TRUE(answer.ok()) << c.path << ": " << answer.error().text;
+    } else {
+      ASSERT_FALSE(answer.ok()) << c.path;
+      EXPECT_EQ(answer.error().text, c.error);
+    }
+  }
 }
 
 TEST(BodyText, DecodesByCharsetAndReplacesBrokenSequences) {

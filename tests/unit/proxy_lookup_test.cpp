@@ -98,6 +98,10 @@ TEST(ProxyUri, ReadsTheSchemesItKnowsAndDefaultsToHttp) {
       {"socks4a://p:9", "socks4a://p:9/", "socks4a://p:9"},
       {"http://user:se%40cret@proxy.test:8080/", "http://proxy.test:8080/", "http://user:se%40cret@proxy.test:8080"},
       {"http://[::1]:3128", "http://[::1]:3128/", "http://[::1]:3128"},
+      // Shown as written: an explicit default port and the host's case stay.
+      {"http://Proxy.Example:80", "http://Proxy.Example:80/", "http://Proxy.Example:80"},
+      {"https://Sec.Example:443", "https://Sec.Example:443/", "https://Sec.Example:443"},
+      {"Corp-Proxy:8080", "http://Corp-Proxy:8080/", "http://Corp-Proxy:8080"},
       {"ftp://proxy.test:21", nullptr, nullptr},
       {"", nullptr, nullptr},
       {"http://", nullptr, nullptr},
@@ -130,6 +134,28 @@ TEST(ProxyLookup, EnvironmentUpperCaseFirstThenLowerCaseThenSystem) {
   rules = lookup_system_proxy(env_of({{"HTTP_PROXY", ""}, {"HTTPS_PROXY", "ftp://x:1"}}), system);
   EXPECT_EQ(proxy_of(rules, "http://a.test/"), "http://10.0.0.1:3128/");
   EXPECT_EQ(proxy_of(rules, "https://a.test/"), "http://10.0.0.2:3129/");
+}
+
+// An upper-case variable that is set decides, even empty or unreadable: the lower-case one behind it
+// is a leftover that someone overrode.
+TEST(ProxyLookup, ASetUpperCaseVariableWinsEvenEmptyOrUnreadable) {
+  struct Case {
+    std::map<std::string, std::string> env;
+    std::string http, https;
+  };
+  const Case cases[] = {
+      {{{"HTTP_PROXY", ""}, {"http_proxy", "lower:1"}}, "none", "none"},
+      {{{"HTTP_PROXY", "ftp://x:1"}, {"http_proxy", "lower:1"}}, "none", "none"},
+      {{{"HTTPS_PROXY", ""}, {"https_proxy", "lower:2"}}, "none", "none"},
+      {{{"ALL_PROXY", ""}, {"all_proxy", "lower:3"}}, "none", "none"},
+      {{{"http_proxy", "lower:1"}}, "http://lower:1/", "none"},
+      {{{"NO_PROXY", ""}, {"no_proxy", "a.test"}, {"ALL_PROXY", "p:1"}}, "http://p:1/", "http://p:1/"},
+  };
+  for (const auto& c : cases) {
+    auto rules = lookup_system_proxy(env_of(c.env), no_system);
+    EXPECT_EQ(proxy_of(rules, "http://a.test/"), c.http) << c.env.begin()->first;
+    EXPECT_EQ(proxy_of(rules, "https://a.test/"), c.https) << c.env.begin()->first;
+  }
 }
 
 TEST(ProxyLookup, AllProxyIsTheFallbackForBothSchemes) {

@@ -7,6 +7,7 @@
 #include "system/machine_uid.hpp"
 #include "system/model_identifier.hpp"
 #include "system/system_info_record.hpp"
+#include "support/comma_locale.hpp"
 #include "support/scratch_dir.hpp"
 
 using namespace installer;
@@ -99,6 +100,15 @@ TEST(SystemInfo, CpuUsageIsWrittenAsTheShortestFloatNotADouble) {
                         {std::numeric_limits<float>::quiet_NaN(), "null"},
                         {std::numeric_limits<float>::infinity(), "null"}};
   for (const auto& c : cases) EXPECT_EQ(float_json(c.value).dump(), c.text) << c.value;
+}
+
+// The window's toolkit sets the C locale from the user's settings; in German the decimal separator is
+// a comma, and a decimal read back under it lost its fraction (69.80051 became 69.0).
+TEST(SystemInfo, CpuUsageIsTheSameInALocaleWithADecimalComma) {
+  installer::testing::CommaLocale german;
+  if (!german.active()) return;
+  EXPECT_EQ(float_json(69.80051f).dump(), "69.80051");
+  EXPECT_EQ(float_json(33.333332f).dump(), "33.333332");
 }
 
 TEST(SystemInfo, ModelIdentifierComesFromTheFirstMatchingLine) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "bridge/task_runtime.hpp"
 
@@ -32,4 +35,42 @@ TEST(TaskRuntime, ATaskNeverWaitsForBusyWorkers) {
     released = true;
     changed.notify_all();
   }  // the runtime joins its workers here
+}
+
+// Every worker, also one started later for a busy runtime, is prepared before its first task (the
+// crash hook's signal stack) and has the host's stack size, not the system's default for threads
+// (512 KiB on macOS).
+TEST(TaskRuntime, WorkersArePreparedAndHaveTheHostsStackSize) {
+  thread_local bool prepared = false;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::pair<bool, std::size_t>> seen;  // prepared, stack size, per task
+  bool released = false;
+  constexpr std::size_t kTasks = 3;
+  {
+    TaskRuntime runtime([] { prepared = true; }, 1);
+    for (std::size_t i = 0; i < kTasks; ++i) {
+      runtime.spawn([&] {
+        pthread_attr_t attributes;
+        std::size_t stack = 0;
+        if (::pthread_getattr_np(::pthread_self(), &attributes) == 0) {
+          ::pthread_attr_getstacksize(&attributes, &stack);
+          ::pthread_attr_destroy(&attributes);
+        }
+        std::unique_lock lock(mutex);
+        seen.emplace_back(prepared, stack);
+        changed.notify_all();
+        // Held until all have started, so each task has a worker of its own.
+        changed.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
+      });
+    }
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return seen.size() == kTasks; }));
+    released = true;
+    changed.notify_all();
+  }
+  for (const auto& [was_prepared, stack] : seen) {
+    EXPECT_TRUE(was_prepared);
+    EXPECT_EQ(stack, kThreadStackSize);
+  }
 }

@@ -33,3 +33,37 @@ TEST(Utf8Lossy, ReplacesEachMaximalIllFormedSubpartOnce) {
     EXPECT_EQ(is_valid_utf8(c.bytes), c.bytes == c.text);
   }
 }
+
+// What a toolkit string (UTF-16) holds for host text, and what comes back from one: a text the page
+// sent with a lone surrogate arrives as U+FFFD instead of being dropped whole.
+TEST(Utf16, ConvertsBothWaysAndReplacesWhatHasNoCounterpart) {
+  struct Case {
+    std::string utf8;
+    std::u16string utf16;
+  };
+  const Case both_ways[] = {
+      {"", u""},
+      {"plain", u"plain"},
+      {"gr\xC3\xBCn \xE2\x80\xA8 \xEF\xBF\xBF", u"gr\u00FCn \u2028 \uFFFF"},
+      {"\xF0\x9F\x98\x80", u"\xD83D\xDE00"},  // astral: a surrogate pair
+      {"\xF4\x8F\xBF\xBF", u"\xDBFF\xDFFF"},  // U+10FFFF
+  };
+  for (const auto& c : both_ways) {
+    EXPECT_EQ(utf16_from_utf8(c.utf8), c.utf16) << c.utf8;
+    EXPECT_EQ(utf8_from_utf16(c.utf16), c.utf8) << c.utf8;
+  }
+  // Ill-formed UTF-8 reads as utf8_lossy does.
+  for (const std::string bytes : {"a\xF0\x9F\x98" "b", "\xED\xA0\x80", "\xFF" "x", "\xC0\xAF"})
+    EXPECT_EQ(utf8_from_utf16(utf16_from_utf8(bytes)), utf8_lossy(bytes));
+  struct Lone {
+    std::u16string utf16;
+    std::string utf8;
+  };
+  const Lone lone[] = {
+      {u"\xD83D", kR},
+      {u"a\xDE00z", "a" + kR + "z"},
+      {u"\xDE00\xD83D", kR + kR},  // the right halves in the wrong order
+      {u"\xD83D\xD83D\xDE00", kR + "\xF0\x9F\x98\x80"},
+  };
+  for (const auto& c : lone) EXPECT_EQ(utf8_from_utf16(c.utf16), c.utf8);
+}

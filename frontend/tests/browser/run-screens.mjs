@@ -42,8 +42,12 @@ const browser = await chromium.launch({
 const pageUrl = `http://127.0.0.1:${port}/tests/browser/screens.html`;
 if (screenshotDir) mkdirSync(screenshotDir, { recursive: true });
 
-/** A fresh page (own storage) with the given scenario and browser language. */
-async function open({ scenario = {}, locale = "en-US", storage = {} } = {}) {
+/**
+ * A fresh page (own storage) with the given scenario and browser language. With `holdScripts` the
+ * page's script files are held back until `release()`, so the page shows only what it draws before
+ * any of them runs; the page is returned once its root element is there.
+ */
+async function open({ scenario = {}, locale = "en-US", storage = {}, holdScripts = false } = {}) {
   const context = await browser.newContext({ viewport: { width: 600, height: 400 }, locale });
   await context.addInitScript(
     ([scenario, storage]) => {
@@ -55,12 +59,30 @@ async function open({ scenario = {}, locale = "en-US", storage = {} } = {}) {
     },
     [scenario, storage],
   );
+  const held = [];
+  let releasing = false;
+  if (holdScripts) await context.route(/\.js$/, (route) => (releasing ? route.continue() : held.push(route)));
+  const release = async () => {
+    releasing = true;
+    await Promise.all(held.splice(0).map((route) => route.continue()));
+  };
   const page = await context.newPage();
   const errors = [];
+  const consoleErrors = [];
   page.on("pageerror", (error) => errors.push(String(error)));
-  await page.goto(pageUrl);
-  await page.waitForSelector(".welcome");
-  return { page, context, errors };
+  page.on("console", (message) => {
+    if (message.type() === "error") consoleErrors.push(message.text());
+  });
+  await page.goto(pageUrl, { waitUntil: holdScripts ? "commit" : "load" });
+  if (holdScripts) {
+    await page.waitForSelector("#root", { state: "attached" });
+  } else {
+    await page.waitForSelector(".welcome");
+    // The welcome screen shows before the application has started (after its first frame); a test
+    // acts once the application has taken the screen over (its start-up publishes sendParse first).
+    await page.waitForFunction(() => typeof window.sendParse === "function");
+  }
+  return { page, context, errors, consoleErrors, release };
 }
 
 const shoot = async (page, name) => {

@@ -36,7 +36,71 @@ const bar = (page) => page.locator(".progress-bar");
 const dialog = (page) => page.getByRole("dialog");
 const activeSlide = (page) => page.evaluate(() => document.querySelector('.carousel-slide[data-active="true"]')?.getAttribute("data-slide"));
 
+/**
+ * What the welcome screen shows, element by element: every visible element of the root with its
+ * own text and its box. Hidden helpers (aria-hidden form controls) are left out.
+ */
+const shownElements = (page) =>
+  page.evaluate(() =>
+    [...document.querySelectorAll("#root *")]
+      .filter((element) => !element.closest("[aria-hidden=true]"))
+      .map((element) => {
+        const box = element.getBoundingClientRect();
+        const text = [...element.childNodes].filter((node) => node.nodeType === Node.TEXT_NODE).map((node) => node.textContent).join("");
+        return { element: `${element.tagName.toLowerCase()}.${element.getAttribute("class") ?? ""}`, text, box: [box.x, box.y, box.width, box.height] };
+      })
+      .filter(({ box }) => box[2] > 0 && box[3] > 0),
+  );
+
+/** In the page: whether the application has taken the prerendered markup over (React keeps its fibre on each node). */
+const takenOver = () => Object.keys(document.querySelector("#root > *") ?? {}).some((key) => key.startsWith("__reactFiber"));
+
 export const cases = {
+  async "the welcome screen drawn before any script is what the app shows once it has taken over"({ open, shoot }) {
+    // One language of each script family, reached by each way of choosing: the system's language,
+    // a stored choice, and a Chinese system language that reads traditional Chinese.
+    const table = [
+      [{ locale: "de-DE" }, "Installieren", "Deutsch"],
+      [{ locale: "en-US", storage: { lang: "ru" } }, "Установить", "Русский"],
+      [{ locale: "ja-JP" }, "インストール", "日本語"],
+      [{ locale: "zh-CN" }, null, "繁体中文"],
+    ];
+    for (const [options, install, languageName] of table) {
+      const { page, release, consoleErrors } = await open({ ...options, holdScripts: true });
+      const what = languageName;
+      await page.locator(".welcome").waitFor({ state: "attached" });
+      // Shown only once its pictures are decoded.
+      await until(page, () => document.getElementById("root").style.visibility === "", Boolean, `${what}: the prerendered screen shown`);
+      assert.equal(await page.evaluate(takenOver), false, `${what}: no script of the app has run yet`);
+      assert.equal(await page.locator(".language-trigger").innerText(), languageName, what);
+      if (install) assert.equal(await page.locator(".welcome-install").innerText(), install, what);
+      const before = { picture: await page.screenshot(), elements: await shownElements(page) };
+      await shoot(page, `prerendered-${options.storage?.lang ?? options.locale}`);
+
+      await release();
+      await until(page, () => document.readyState === "complete", Boolean, `${what}: the page loaded`);
+      await until(page, takenOver, Boolean, `${what}: taken over`);
+      // Past the first frames after the take-over, when the parts loaded after it are in place.
+      await page.waitForTimeout(300);
+      assert.deepEqual(await shownElements(page), before.elements, `${what}: no text or box moved`);
+      assert.ok((await page.screenshot()).equals(before.picture), `${what}: the screen looks the same to the pixel`);
+      assert.deepEqual(consoleErrors, [], `${what}: the markup was taken over without a mismatch`);
+      // And it works: the selector lists the languages.
+      await page.getByRole("combobox", { name: "Language" }).click();
+      assert.equal(await page.getByRole("option").count(), 5, what);
+    }
+  },
+
+
+  async "a stored language without texts gets no prerendered screen; the app draws English itself"({ open }) {
+    const { page, release } = await open({ locale: "de-DE", storage: { lang: "xx" }, holdScripts: true });
+    await page.waitForTimeout(300);
+    assert.equal(await page.locator("#root").innerHTML(), "", "nothing is put in before the app runs");
+    await release();
+    await page.getByRole("button", { name: "Install", exact: true }).waitFor();
+    assert.equal(await page.getByRole("combobox", { name: "Language" }).innerText(), "xx");
+  },
+
   async "unticking the agreement disables Install, ticking enables it"({ open, shoot }) {
     const { page } = await open();
     const button = page.getByRole("button", { name: "Install", exact: true });

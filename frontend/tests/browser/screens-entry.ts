@@ -2,6 +2,8 @@
 // browser. The test sets window.__scenario before the page loads and drives the host through
 // window.__fake.
 
+// Linked from the head as in the real page, so that the prerendered screen is styled from the start.
+import "../../assets/styles";
 import { Channel } from "../../bridge/channel";
 import { FakeHost } from "../../bridge/fake";
 import { Facility, CLOSE_REQUESTED_EVENT } from "../../bridge/facilities";

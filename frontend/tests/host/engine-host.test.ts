@@ -235,6 +235,8 @@ describe("telemetry through the host's HTTP facility", () => {
     expect(header(request, "Content-Type")).toBe("text/plain");
     expect(header(request, "User-Agent")).toMatch(/.+\/.+/);
     expect(header(request, "Content-Length")).toBe(String(request.body.length));
+    // Nothing the page did not ask for: no Accept, no Accept-Encoding.
+    expect(request.headers.map(([name]) => name.toLowerCase()).sort()).toEqual(["content-length", "content-type", "host", "user-agent"]);
     const body = JSON.parse(text(request));
     expect(text(request)).toBe(JSON.stringify(body));
     expect(Object.keys(body)).toEqual([
@@ -257,6 +259,10 @@ describe("telemetry through the host's HTTP facility", () => {
     expect(report.method).toBe("POST");
     expect(report.path).toBe("/parse/error/");
     expect(header(report, "Content-Type")).toBe("text/plain;charset=UTF-8");
+    for (const request of servers.feedback.requests.concat(servers.primary.requests, servers.fallback.requests)) {
+      expect(header(request, "Accept")).toBeUndefined();
+      expect(header(request, "Accept-Encoding")).toBeUndefined();
+    }
     const body = JSON.parse(text(report));
     expect(Object.keys(body)).toEqual(["data", "error", "userID", "os", "os_version", "product", "version", "installerVersion", "event"]);
     expect(body).toMatchObject({ error: "AnalyticsError {code: 141, message: refused}", event: "OpenApp", version: "1.4.2" });
@@ -265,6 +271,7 @@ describe("telemetry through the host's HTTP facility", () => {
     await telemetry.sendInstallerFailLog();
     const form = servers.feedback.requests[1];
     expect(form.path).toBe("/feedback/software/");
+    expect([header(form, "Accept"), header(form, "Accept-Encoding")]).toEqual([undefined, undefined]);
     expect(header(form, "Content-Type")).toBe("application/x-www-form-urlencoded;charset=UTF-8");
     expect(text(form)).toMatch(/^userID=[^&]+&product=Lumora\+Melodrift&event=installer&content=installer\+fail%0A/);
     expect(new URLSearchParams(text(form)).get("attachment")).toBe("[]");

@@ -1,8 +1,11 @@
 // The installer's real window under a virtual display, driven through WebKitWebDriver.
 // Usage: node window-shell.mjs <bundle> <output folder>
-// Needs DISPLAY (run under xvfb-run with a 1280x800 screen), WebKitWebDriver, xwininfo and import.
-// Writes <output folder>/window.png, a capture of the window as the user sees it.
-import { execFileSync, spawn } from "node:child_process";
+// Needs DISPLAY (run under xvfb-run with a 1280x800 screen), WebKitWebDriver, xwininfo, xdotool,
+// ImageMagick, and FIRST_FRAME_PROBE: the path of the first-frame probe (tests/window).
+// Writes <output folder>/window.png, a capture of the window as the user sees it, and
+// first-frame-first.png / first-frame-settled.png, the first frame that showed anything and the one
+// the window settled on.
+import { execFileSync, spawn, spawnSync } from "node:child_process";
 import { createServer } from "node:http";
 import { createServer as createTcpServer } from "node:net";
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, readlinkSync, realpathSync, rmSync, writeFileSync, chmodSync } from "node:fs";
@@ -115,9 +118,52 @@ delete env.LC_MESSAGES;
 async function openWindow(driver, bundlePath) {
   const session = await Session.start(driver.base, executableIn(bundlePath), ["--automation"]);
   await session.run(scripts.installProbe);
+  // The page's application starts after the welcome screen's first frame; its start-up publishes
+  // sendParse first and registers its close handling with it.
+  for (const until = Date.now() + 20000; Date.now() < until; await sleep(50))
+    if (await session.run("return typeof window.sendParse === 'function'")) break;
   return session;
 }
 const call = (session, cmd, args = {}) => session.runAsync(scripts.call, cmd, args);
+
+// ---- the first frame: what the window shows from the start, before anything else runs -------
+// The page's own colour under its picture; the web view shows it until the page draws.
+const pageBackground = "ffffff";
+const accent = [0x00, 0x90, 0xff]; // the Install button
+
+function readPpm(file) {
+  const data = readFileSync(file);
+  const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(data.subarray(0, 32).toString("latin1"));
+  return { width: +header[1], height: +header[2], pixels: data.subarray(header[0].length) };
+}
+function hasColour({ pixels }, [r, g, b]) {
+  for (let i = 0; i < pixels.length; i += 3) if (pixels[i] === r && pixels[i + 1] === g && pixels[i + 2] === b) return true;
+  return false;
+}
+function differingPixels(a, b) {
+  let count = 0;
+  for (let i = 0; i < Math.min(a.pixels.length, b.pixels.length); i += 3)
+    if (a.pixels[i] !== b.pixels[i] || a.pixels[i + 1] !== b.pixels[i + 1] || a.pixels[i + 2] !== b.pixels[i + 2]) count++;
+  return count;
+}
+
+async function firstFrame() {
+  // A first start (nothing stored yet), without automation, watched by the probe from process start.
+  // The pointer stays off the window, so that nothing is drawn hovered once the page settles.
+  execFileSync("xdotool", ["mousemove", "0", "0"]);
+  const frames = mkdtempSync(join(scratch, "frames-"));
+  const probe = spawnSync(process.env.FIRST_FRAME_PROBE, [frames, "30000", "1500", executableIn(bundle)], { env });
+  const report = probe.status === 0 ? JSON.parse(probe.stdout.toString()) : { status: probe.status, output: String(probe.stdout ?? probe.error) };
+  check(report.settled, "the window settles on its first screen", report);
+  if (!report.settled) return;
+  equal(report.empty.filter(({ colour }) => colour !== pageBackground), [], "until the page draws, the window shows the page's own colour and no other");
+  const [first, settled] = ["first", "settled"].map((name) => readPpm(join(frames, `${name}.ppm`)));
+  for (const name of ["first", "settled"]) execFileSync("convert", [join(frames, `${name}.ppm`), join(outDir, `first-frame-${name}.png`)]);
+  check(hasColour(settled, accent), "the window settles on the welcome screen (its Install button shows)");
+  const differing = differingPixels(first, settled);
+  check(first.width === settled.width && first.height === settled.height && differing === 0, "the first frame that shows anything is the whole welcome screen", { differing, ms: report.first_ms });
+  console.log(`# first frame after ${Math.round(report.first_ms)} ms; ${report.frames} different frames in all`);
+}
 
 async function firstRun(driver) {
   const session = await openWindow(driver, bundle);
@@ -390,6 +436,7 @@ process.on("SIGTERM", () => {
   process.exit(143);
 });
 try {
+  await firstFrame();
   driver = await startDriver(driverPort, env);
   await firstRun(driver);
   await secondRun(driver);

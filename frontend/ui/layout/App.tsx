@@ -1,11 +1,14 @@
 import { Theme } from "@radix-ui/themes";
+import { lazy } from "react";
 import { InstallerView } from "../screens/InstallerView";
+import { AfterFirstFrame } from "../shell/after-frame";
 import { DRAG_AREA } from "../shell/page-guards";
 import { isIdleStep, useInstallState } from "../state/install-state";
 import { Background } from "./Background";
 import { Header } from "./Header";
-import { QuitDialog } from "./QuitDialog";
-import { TestPanel } from "./TestPanel";
+
+const QuitDialog = lazy(() => import("./QuitDialog").then(({ QuitDialog }) => ({ default: QuitDialog })));
+const TestPanel = lazy(() => import("./TestPanel").then(({ TestPanel }) => ({ default: TestPanel })));
 
 /** The root layout: the drawn background, the header while idle, the screens and the dialogs. */
 export function App() {
@@ -17,8 +20,10 @@ export function App() {
         {isIdleStep(step) && <Header />}
         <InstallerView />
       </main>
-      <QuitDialog />
-      <TestPanel />
+      <AfterFirstFrame>
+        <QuitDialog />
+        <TestPanel />
+      </AfterFirstFrame>
     </Theme>
   );
 }

@@ -1,10 +1,16 @@
-import { useEffect, useState } from "react";
+import { lazy, startTransition, Suspense, useEffect, useState } from "react";
+import { afterNextFrame } from "../shell/after-frame";
 import { useQuitState } from "../state/quit-state";
-import { FinishedScreen } from "./FinishedScreen";
-import { ProgressScreen } from "./ProgressScreen";
 import { WelcomeScreen } from "./WelcomeScreen";
 
 type Screen = "config" | "start" | "finish";
+
+// The later screens are not part of the first frame: fetched right after it, so that they are ready
+// long before anyone presses Install.
+const loadProgressScreen = () => import("./ProgressScreen");
+const loadFinishedScreen = () => import("./FinishedScreen");
+const ProgressScreen = lazy(() => loadProgressScreen().then(({ ProgressScreen }) => ({ default: ProgressScreen })));
+const FinishedScreen = lazy(() => loadFinishedScreen().then(({ FinishedScreen }) => ({ default: FinishedScreen })));
 
 /**
  * Welcome, progress and finished screen in a fixed forward order; only the current one exists.
@@ -17,24 +23,35 @@ export function InstallerView() {
   const quitDialogOpen = useQuitState((state) => state.openQuitDialog);
   const quitting = useQuitState((state) => state.quitting);
 
+  useEffect(
+    () =>
+      afterNextFrame(() => {
+        void loadProgressScreen();
+        void loadFinishedScreen();
+      }),
+    [],
+  );
+
+  // In a transition the current screen stays until the next one is loaded, so no empty view shows.
+  const show = (next: Screen) => startTransition(() => setScreen(next));
+
   useEffect(() => {
     if (waiting === undefined || quitDialogOpen || quitting) return;
-    setScreen(waiting);
+    show(waiting);
     setWaiting(undefined);
   }, [waiting, quitDialogOpen, quitting]);
 
   const moveTo = (next: Screen) => {
     const { openQuitDialog, quitting } = useQuitState.getState();
     if (openQuitDialog || quitting) setWaiting(next);
-    else setScreen(next);
+    else show(next);
   };
 
-  switch (screen) {
-    case "config":
-      return <WelcomeScreen onInstall={() => moveTo("start")} />;
-    case "start":
-      return <ProgressScreen onInstalled={() => moveTo("finish")} />;
-    case "finish":
-      return <FinishedScreen />;
-  }
+  return (
+    <Suspense fallback={null}>
+      {screen === "config" && <WelcomeScreen onInstall={() => moveTo("start")} />}
+      {screen === "start" && <ProgressScreen onInstalled={() => moveTo("finish")} />}
+      {screen === "finish" && <FinishedScreen />}
+    </Suspense>
+  );
 }

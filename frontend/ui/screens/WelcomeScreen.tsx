@@ -1,17 +1,17 @@
 import { Button } from "@radix-ui/themes";
-import { useState } from "react";
+import { lazy, useState } from "react";
 import { useTranslation } from "react-i18next";
 import icon from "../../assets/icon.svg";
 import { MIN_FREE_SPACE } from "../../engine";
-import { MessageDialog } from "../dialog/MessageDialog";
-import { WarningIcon } from "../dialog/WarningIcon";
-import { formatSize, unbroken } from "../format-size";
+import { AfterFirstFrame } from "../shell/after-frame";
 import { DRAG_AREA } from "../shell/page-guards";
 import { useServices } from "../shell/services";
 import { useInstallState } from "../state/install-state";
 import { useTestMode } from "../state/test-mode-state";
 import { AgreementLine } from "./AgreementLine";
 import { LanguageSelect } from "./LanguageSelect";
+
+const DiskSpaceDialog = lazy(() => import("./DiskSpaceDialog").then(({ DiskSpaceDialog }) => ({ default: DiskSpaceDialog })));
 
 export function WelcomeScreen({ onInstall }: { onInstall: () => void }) {
   const { t } = useTranslation();
@@ -42,14 +42,9 @@ export function WelcomeScreen({ onInstall }: { onInstall: () => void }) {
       <div className="welcome-bottom" {...{ [DRAG_AREA]: "" }}>
         <LanguageSelect />
       </div>
-      <MessageDialog
-        open={diskDialogOpen}
-        title={t("install")}
-        message={t("hint_error_sapce_mb", { size: unbroken(formatSize(MIN_FREE_SPACE, 0)) })}
-        icon={<WarningIcon />}
-        rightButton={{ label: t("ok"), look: "solid" }}
-        onOpenChange={setDiskDialogOpen}
-      />
+      <AfterFirstFrame>
+        <DiskSpaceDialog open={diskDialogOpen} onOpenChange={setDiskDialogOpen} />
+      </AfterFirstFrame>
     </section>
   );
 }

@@ -1,15 +1,13 @@
 import { flushSync } from "react-dom";
-import { createRoot } from "react-dom/client";
-import { I18nextProvider } from "react-i18next";
+import { createRoot, hydrateRoot } from "react-dom/client";
 import { captureConsole, testSystemProxy, type EventSender } from "../../engine";
 import { localStore } from "../../engine/web-env";
 import { createI18n } from "../../locales/i18n";
-import { App } from "../layout/App";
 import { BACKGROUND_URL } from "../layout/Background";
 import { chooseLanguage, LANGUAGE_KEY } from "./language";
 import { services } from "./load";
 import { enableWindowDragAreas, suppressContextMenuAndDrag } from "./page-guards";
-import { ServicesProvider } from "./services";
+import { pageTree } from "./page-tree";
 
 /** Marker of the first start on this machine; the key name is the one earlier releases used. */
 const FIRST_OPEN_KEY = "first_open_uninstaller";
@@ -53,18 +51,16 @@ export function startUp(container: HTMLElement): void {
   captureConsole();
   void testSystemProxy();
 
+  const tree = pageTree(i18n, services);
+  if (container.hasChildNodes()) {
+    // The welcome screen, prerendered in this language, is already drawn: take it over as it is.
+    hydrateRoot(container, tree, { onRecoverableError: (error) => console.error("page take-over", error) });
+    return;
+  }
   void backgroundDecoded().then(() => {
     // Rendered at once rather than in a later task, so that no empty frame is drawn first and the
     // first frame is the welcome screen.
     const root = createRoot(container);
-    flushSync(() =>
-      root.render(
-        <I18nextProvider i18n={i18n}>
-          <ServicesProvider services={services}>
-            <App />
-          </ServicesProvider>
-        </I18nextProvider>,
-      ),
-    );
+    flushSync(() => root.render(tree));
   });
 }

@@ -20,6 +20,8 @@ std::string describe(const Json& value) {
   }
 }
 
+constexpr const char* kSize = "a non-negative integer";
+
 std::string mismatch(const Json& value, const char* expected) {
   return "invalid type: " + describe(value) + ", expected " + expected;
 }
@@ -45,6 +47,11 @@ std::optional<std::string> type_problem(ArgType type, const Json& value) {
     case ArgType::OptionalBoolean:
       if (!value.is_null() && !value.is_boolean()) return mismatch(value, "a boolean");
       return std::nullopt;
+    case ArgType::OptionalSize:
+      if (value.is_null() || value.is_number_unsigned()) return std::nullopt;
+      if (!value.is_number_integer()) return mismatch(value, kSize);
+      if (value.get<std::int64_t>() < 0) return "invalid value: " + describe(value) + ", expected " + kSize;
+      return std::nullopt;
     case ArgType::StringMap:
       if (!value.is_object()) return mismatch(value, "a map");
       for (const auto& [key, member] : value.items())
@@ -59,7 +66,8 @@ std::optional<std::string> type_problem(ArgType type, const Json& value) {
 }
 
 bool optional(ArgType type) {
-  return type == ArgType::OptionalString || type == ArgType::OptionalBoolean || type == ArgType::Json;
+  return type == ArgType::OptionalString || type == ArgType::OptionalBoolean || type == ArgType::OptionalSize ||
+         type == ArgType::Json;
 }
 
 std::string invalid_args(const std::string& arg, const std::string& command, const std::string& reason) {
@@ -111,6 +119,12 @@ std::optional<bool> Args::optional_boolean(const std::string& name) const {
   const auto& value = member(values_, name);
   if (value.is_null()) return std::nullopt;
   return value.get<bool>();
+}
+
+std::optional<std::uint64_t> Args::optional_size(const std::string& name) const {
+  const auto& value = member(values_, name);
+  if (value.is_null()) return std::nullopt;
+  return value.get<std::uint64_t>();
 }
 
 ChannelId Args::channel(const std::string& name) const {

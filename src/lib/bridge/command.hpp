@@ -21,6 +21,7 @@ enum class ArgType {
   StringMap,       // object of string members, kept in the page's member order
   OptionalString,  // absent or null: not given
   OptionalBoolean,
+  OptionalSize,    // absent or null: not given; else a whole number from 0 up (a byte count)
   Channel,         // a message channel created by the page: {"__channel__": id}
   Json,            // any JSON value (shell facilities with structured arguments)
 };
@@ -38,24 +39,33 @@ enum class Origin { HostCommand, Facility };
 // Sends one message on a channel of the current call; blocks while the page is far behind.
 using ChannelSender = std::function<void(ChannelId, Json)>;
 
+// Whether the page that made a call is gone (reloaded, or the window closed): nothing the call
+// still does can reach it. Any thread may ask, as often as it likes.
+using Abandoned = std::function<bool()>;
+
 // Decoded arguments of one call. Accessors assume the dispatcher validated the types.
 class Args {
  public:
-  Args(Json values, ChannelSender sender) : values_(std::move(values)), sender_(std::move(sender)) {}
+  Args(Json values, ChannelSender sender, Abandoned abandoned = {})
+      : values_(std::move(values)), sender_(std::move(sender)), abandoned_(std::move(abandoned)) {}
 
   const std::string& string(const std::string& name) const;
   bool boolean(const std::string& name) const;
   std::vector<std::pair<std::string, std::string>> string_map(const std::string& name) const;
   std::optional<std::string> optional_string(const std::string& name) const;
   std::optional<bool> optional_boolean(const std::string& name) const;
+  std::optional<std::uint64_t> optional_size(const std::string& name) const;
   ChannelId channel(const std::string& name) const;
   const Json& json(const std::string& name) const;
 
   void send(ChannelId channel, Json message) const { sender_(channel, std::move(message)); }
+  // Long commands stop early when this turns true; their answer would go nowhere.
+  bool abandoned() const { return abandoned_ && abandoned_(); }
 
  private:
   Json values_;
   ChannelSender sender_;
+  Abandoned abandoned_;
 };
 
 using CommandFn = std::function<Result<Json>(const Args&)>;

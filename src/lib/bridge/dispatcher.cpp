@@ -24,13 +24,14 @@ Result<Json> run_guarded(const CommandSpec& spec, const Args& args) {
 std::string not_found_text(const std::string& name) { return "Command " + name + " not found"; }
 std::string not_allowed_text(const std::string& name) { return "Command " + name + " not allowed by ACL"; }
 
-void Dispatcher::dispatch(const std::string& name, Json args, ChannelSender sender, Done done) {
+void Dispatcher::dispatch(const std::string& name, Json args, ChannelSender sender, Done done,
+                          Abandoned abandoned) {
   const CommandSpec* spec = table_.find(name);
   if (!spec) return done(fail(not_found_text(name)));
   if (spec->origin == Origin::Facility && !spec->granted) return done(fail(not_allowed_text(name)));
   if (auto rejection = check_args(*spec, args)) return done(fail(*rejection));
 
-  auto decoded = std::make_shared<Args>(std::move(args), std::move(sender));
+  auto decoded = std::make_shared<Args>(std::move(args), std::move(sender), std::move(abandoned));
   if (spec->runs == Runs::MainThread) return done(run_guarded(*spec, *decoded));
   runtime_.spawn([spec, decoded, done = std::move(done)] { done(run_guarded(*spec, *decoded)); });
 }
@@ -39,8 +40,10 @@ void Dispatcher::dispatch_to_page(Outbox& outbox, const std::string& call_id, co
                                   Json args) {
   const auto epoch = outbox.epoch();
   dispatch(
-      name, std::move(args), [&outbox, epoch](ChannelId channel, Json message) { outbox.message(epoch, channel, std::move(message)); },
-      [&outbox, epoch, call_id](Result<Json> result) { outbox.answer(epoch, call_id, result); });
+      name, std::move(args),
+      [&outbox, epoch](ChannelId channel, Json message) { outbox.message(epoch, channel, std::move(message)); },
+      [&outbox, epoch, call_id](Result<Json> result) { outbox.answer(epoch, call_id, result); },
+      [&outbox, epoch] { return outbox.is_gone(epoch); });
 }
 
 }  // namespace installer

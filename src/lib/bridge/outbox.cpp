@@ -9,10 +9,9 @@ void Outbox::set_wake(Wake wake) {
   wake_ = std::move(wake);
 }
 
-std::uint64_t Outbox::epoch() const {
-  std::lock_guard lock(mutex_);
-  return epoch_;
-}
+std::uint64_t Outbox::epoch() const { return epoch_.load(); }
+
+bool Outbox::is_gone(std::uint64_t epoch) const { return closed_.load() || epoch != epoch_.load(); }
 
 void Outbox::new_page() {
   std::lock_guard lock(mutex_);
@@ -31,9 +30,16 @@ void Outbox::push(std::unique_lock<std::mutex>& lock, Json item, bool is_message
   if (wake) wake();
 }
 
+// The kinds of item the page's receive function tells apart (frontend/bridge/webview.ts).
+constexpr const char* kAnswerKind = "answer";
+constexpr const char* kMessageKind = "message";
+constexpr const char* kEventKind = "event";
+
+bool is_answer(const Json& item) { return item.is_object() && item.value("kind", "") == kAnswerKind; }
+
 void Outbox::answer(std::uint64_t epoch, const std::string& call_id, const Result<Json>& result) {
   Json item;
-  item["kind"] = "answer";
+  item["kind"] = kAnswerKind;
   item["id"] = call_id;
   item["ok"] = result.ok();
   if (result.ok())
@@ -47,7 +53,7 @@ void Outbox::answer(std::uint64_t epoch, const std::string& call_id, const Resul
 
 void Outbox::message(std::uint64_t epoch, ChannelId channel, Json message) {
   Json item;
-  item["kind"] = "message";
+  item["kind"] = kMessageKind;
   item["channel"] = channel;
   item["message"] = std::move(message);
   std::unique_lock lock(mutex_);
@@ -58,7 +64,7 @@ void Outbox::message(std::uint64_t epoch, ChannelId channel, Json message) {
 
 void Outbox::event(const std::string& name, Json payload) {
   Json item;
-  item["kind"] = "event";
+  item["kind"] = kEventKind;
   item["event"] = name;
   item["payload"] = std::move(payload);
   std::unique_lock lock(mutex_);

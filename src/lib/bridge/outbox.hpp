@@ -2,6 +2,7 @@
 // Everything the host sends to the page, in one ordered queue: answers, channel messages and events.
 // The platform drains it once per main-loop turn and hands the batch to the page in one evaluation.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,9 @@ class Outbox {
   // Items belong to a page load; answers and messages for an earlier load are dropped.
   std::uint64_t epoch() const;
   void new_page();
+  // Whether the page load `epoch` is over: a newer one replaced it, or no page will drain again.
+  // Lock-free, so long commands may ask before every piece of work.
+  bool is_gone(std::uint64_t epoch) const;
 
   void answer(std::uint64_t epoch, const std::string& call_id, const Result<Json>& result);
   void message(std::uint64_t epoch, ChannelId channel, Json message);
@@ -47,9 +51,13 @@ class Outbox {
   std::deque<std::pair<Json, bool>> items_;  // item, is channel message
   std::size_t queued_messages_ = 0;
   std::size_t max_queued_messages_;
-  std::uint64_t epoch_ = 1;
-  bool closed_ = false;
+  // Changed under the mutex; read without it by is_gone.
+  std::atomic<std::uint64_t> epoch_ = 1;
+  std::atomic<bool> closed_ = false;
   Wake wake_;
 };
+
+// Whether a drained item answers one of the page's calls.
+bool is_answer(const Json& item);
 
 }  // namespace installer

@@ -1,10 +1,11 @@
 #include "bridge/task_runtime.hpp"
 
-#include "crash/crash_hook.hpp"
-
 namespace installer {
 
-TaskRuntime::TaskRuntime(unsigned workers) {
+TaskRuntime::TaskRuntime(unsigned workers) : TaskRuntime(nullptr, workers) {}
+
+TaskRuntime::TaskRuntime(std::function<void()> prepare_worker, unsigned workers)
+    : prepare_worker_(std::move(prepare_worker)) {
   std::lock_guard lock(mutex_);
   for (unsigned i = 0; i < workers; ++i) start_worker();
 }
@@ -34,7 +35,7 @@ void TaskRuntime::spawn(std::function<void()> task) {
 }
 
 void TaskRuntime::work() {
-  prepare_thread_for_crash_reports();
+  if (prepare_worker_) prepare_worker_();
   for (;;) {
     std::function<void()> task;
     {

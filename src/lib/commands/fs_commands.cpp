@@ -26,7 +26,7 @@ Result<Json> fs_exists(const Args& args) { return Json(exists(args.string("path"
 Result<Json> fs_mkdir(const Args& args) {
   const std::string& path = args.string("path");
   if (exists(path)) return Json(nullptr);
-  if (!is_system_text(path)) return fail(kNulInPathText);
+  if (!is_system_text(path)) return fail(kNulByteText);
   if (args.boolean("recursive")) {
     std::error_code error;
     fs::create_directories(path, error);

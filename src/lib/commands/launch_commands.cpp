@@ -2,6 +2,7 @@
 
 #include "core/debug_format.hpp"
 #include "core/os_error.hpp"
+#include "core/system_text.hpp"
 #include "platform/programs.hpp"
 #include "process/run_program.hpp"
 
@@ -10,12 +11,17 @@ namespace installer {
 CommandSpec mac_open_app_command(std::filesystem::path launcher, LineSink say) {
   return {"mac_open_app",
           {{"path", ArgType::String}, {"lang", ArgType::String}},
-          Runs::MainThread,
+          // The launcher may take seconds to start the product; the window must not freeze for it.
+          Runs::Background,
           [launcher = std::move(launcher), say = std::move(say)](const Args& args) -> Result<Json> {
             const std::string& path = args.string("path");
             const std::string& lang = args.string("lang");
+            const std::vector<std::string> launcher_args = {"-n", path, "--env", "START_LANG=" + lang};
+            // Checked before anything is printed or run: cut at a NUL, the launcher would open
+            // something else than was asked.
+            if (!is_system_command(launcher.native(), launcher_args)) return fail(kNulByteText);
             say(lang + "-----" + path);
-            const auto outcome = run_program(launcher, {"-n", path, "--env", "START_LANG=" + lang}, ChildOutput::Inherit);
+            const auto outcome = run_program(launcher, launcher_args, ChildOutput::Inherit);
             if (!outcome.started()) return fail(os_error_text(outcome.start_error));
             if (outcome.exit_code != 0) return fail("open fail " + debug_optional(outcome.exit_code));
             return Json(nullptr);

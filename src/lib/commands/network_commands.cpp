@@ -2,6 +2,7 @@
 
 #include "net/download.hpp"
 #include "net/proxy_lookup.hpp"
+#include "net/url.hpp"
 
 namespace installer {
 namespace {
@@ -11,13 +12,17 @@ Result<Json> get_system_proxy(const Args&) {
   return proxy ? Json(*proxy) : Json(nullptr);
 }
 
-Result<Json> download(const Args& args) {
+Result<Json> download(const Args& args, std::chrono::milliseconds stall_limit) {
+  // Before the URL is copied anywhere: an overlong one costs nothing but the refusal.
+  if (auto length = net::check_url_length(args.string("url")); !length) return length.error();
   net::DownloadRequest request;
   request.url = args.string("url");
   request.file = args.string("filePath");
   request.headers = args.string_map("headers");
   request.body = args.optional_string("body");
   request.no_proxy = args.optional_boolean("noProxy") == true;
+  request.cancelled = [&args] { return args.abandoned(); };
+  request.stall_limit = stall_limit;
   const ChannelId channel = args.channel("onProgress");
   auto done = net::download(request, [&](Json message) { args.send(channel, std::move(message)); });
   if (!done) return done.error();
@@ -26,7 +31,7 @@ Result<Json> download(const Args& args) {
 
 }  // namespace
 
-void add_network_commands(CommandTable& table) {
+void add_network_commands(CommandTable& table, std::chrono::milliseconds stall_limit) {
   table.add({"get_system_proxy", {}, Runs::MainThread, get_system_proxy});
   table.add({"download",
              {{"url", ArgType::String},
@@ -36,7 +41,7 @@ void add_network_commands(CommandTable& table) {
               {"noProxy", ArgType::OptionalBoolean},
               {"onProgress", ArgType::Channel}},
              Runs::Background,
-             download});
+             [stall_limit](const Args& args) { return download(args, stall_limit); }});
 }
 
 }  // namespace installer

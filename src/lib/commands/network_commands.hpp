@@ -1,9 +1,12 @@
 #pragma once
+#include <chrono>
+
 #include "bridge/command_table.hpp"
+#include "net/http_exchange.hpp"
 
 namespace installer {
 
-// get_system_proxy and download.
-void add_network_commands(CommandTable& table);
+// get_system_proxy and download. A download that moves no byte for `stall_limit` fails as broken.
+void add_network_commands(CommandTable& table, std::chrono::milliseconds stall_limit = net::kStallLimit);
 
 }  // namespace installer

@@ -8,9 +8,11 @@
 namespace installer {
 
 void add_system_commands(CommandTable& table) {
-  table.add({"get_system_info", {}, Runs::MainThread,
+  // Both run programs (the hardware report takes seconds on a Mac): off the main thread, so the
+  // window answers clicks meanwhile.
+  table.add({"get_system_info", {}, Runs::Background,
              [](const Args&) -> Result<Json> { return system_info_json(take_system_snapshot()); }});
-  table.add({"machine_uid", {}, Runs::MainThread, [](const Args&) -> Result<Json> {
+  table.add({"machine_uid", {}, Runs::Background, [](const Args&) -> Result<Json> {
                auto uid = read_machine_uid();
                if (!uid) return uid.error();
                return Json(*uid);

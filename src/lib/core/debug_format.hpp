@@ -17,6 +17,9 @@ std::string quoted(std::string_view text);
 inline std::string quoted(const std::string& text) { return quoted(std::string_view(text)); }
 inline std::string quoted(const char* text) { return quoted(std::string_view(text)); }
 
+// The text with its control bytes escaped as quoted() escapes them, and nothing else changed.
+std::string escape_controls(std::string_view text);
+
 // Some(n) or None.
 std::string debug_optional(std::optional<long long> value);
 

@@ -1,9 +1,9 @@
 #include "core/error_debug.hpp"
 
 #include <cerrno>
-#include <cstring>
 
 #include "core/debug_format.hpp"
+#include "core/os_error.hpp"
 
 namespace installer {
 
@@ -32,10 +32,8 @@ std::string_view error_kind_name(int error_number) {
 }
 
 std::string debug_os_error(int error_number) {
-  char buffer[256];
-  const char* description = strerror_r(error_number, buffer, sizeof buffer);
   return "Os { code: " + std::to_string(error_number) + ", kind: " + std::string(error_kind_name(error_number)) +
-         ", message: " + quoted(description) + " }";
+         ", message: " + quoted(os_error_description(error_number)) + " }";
 }
 
 std::string debug_custom_error(std::string_view message) {

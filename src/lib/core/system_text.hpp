@@ -9,8 +9,8 @@
 
 namespace installer {
 
-inline constexpr const char* kNulInPathText = "file name contained an unexpected NUL byte";
-inline constexpr const char* kNulInArgumentText = "nul byte found in provided data";
+// The one refusal for a path, program or argument with a NUL byte, whatever command it came to.
+inline constexpr const char* kNulByteText = "nul byte found in provided data";
 
 // Whether the text reaches the system whole: it holds no NUL byte.
 inline bool is_system_text(std::string_view text) { return text.find('\0') == std::string_view::npos; }

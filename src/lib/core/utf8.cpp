@@ -36,6 +36,37 @@ Sequence read_sequence(std::string_view bytes) {
   return {length, 0};
 }
 
+// The code point of a well-formed sequence of `length` bytes.
+char32_t decode(const unsigned char* p, std::size_t length) {
+  if (length == 1) return p[0];
+  char32_t point = p[0] & (0xFF >> (length + 1));
+  for (std::size_t i = 1; i < length; ++i) point = (point << 6) | (p[i] & 0x3F);
+  return point;
+}
+
+void append_utf8(std::string& out, char32_t point) {
+  if (point < 0x80) {
+    out += static_cast<char>(point);
+  } else if (point < 0x800) {
+    out += static_cast<char>(0xC0 | (point >> 6));
+    out += static_cast<char>(0x80 | (point & 0x3F));
+  } else if (point < 0x10000) {
+    out += static_cast<char>(0xE0 | (point >> 12));
+    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (point & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (point >> 18));
+    out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (point & 0x3F));
+  }
+}
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+bool is_high_surrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool is_low_surrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
 }  // namespace
 
 bool is_valid_utf8(std::string_view bytes) {
@@ -59,6 +90,46 @@ std::string utf8_lossy(std::string_view bytes) {
     }
     out.append("\xEF\xBF\xBD");  // U+FFFD
     bytes.remove_prefix(sequence.broken);
+  }
+  return out;
+}
+
+std::u16string utf16_from_utf8(std::string_view bytes) {
+  std::u16string out;
+  out.reserve(bytes.size());
+  while (!bytes.empty()) {
+    const auto sequence = read_sequence(bytes);
+    char32_t point = kReplacement;
+    if (sequence.length) {
+      point = decode(reinterpret_cast<const unsigned char*>(bytes.data()), sequence.length);
+      bytes.remove_prefix(sequence.length);
+    } else {
+      bytes.remove_prefix(sequence.broken);
+    }
+    if (point < 0x10000) {
+      out += static_cast<char16_t>(point);
+    } else {
+      point -= 0x10000;
+      out += static_cast<char16_t>(0xD800 + (point >> 10));
+      out += static_cast<char16_t>(0xDC00 + (point & 0x3FF));
+    }
+  }
+  return out;
+}
+
+std::string utf8_from_utf16(std::u16string_view units) {
+  std::string out;
+  out.reserve(units.size());
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const char16_t unit = units[i];
+    if (is_high_surrogate(unit) && i + 1 < units.size() && is_low_surrogate(units[i + 1])) {
+      append_utf8(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+      ++i;
+    } else if (is_high_surrogate(unit) || is_low_surrogate(unit)) {
+      append_utf8(out, kReplacement);
+    } else {
+      append_utf8(out, unit);
+    }
   }
   return out;
 }

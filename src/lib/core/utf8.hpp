@@ -10,4 +10,11 @@ bool is_valid_utf8(std::string_view bytes);
 // The bytes with each ill-formed sequence replaced by U+FFFD; well-formed UTF-8 passes unchanged.
 std::string utf8_lossy(std::string_view bytes);
 
+// The same text as UTF-16 code units, ill-formed sequences replaced as utf8_lossy does: what a
+// toolkit string built from them holds is exactly utf8_lossy(bytes).
+std::u16string utf16_from_utf8(std::string_view bytes);
+
+// UTF-16 code units as UTF-8; a surrogate without its partner becomes U+FFFD.
+std::string utf8_from_utf16(std::u16string_view units);
+
 }  // namespace installer

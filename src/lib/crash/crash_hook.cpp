@@ -1,6 +1,7 @@
 #include "crash/crash_hook.hpp"
 
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,18 +92,32 @@ void sleep_milliseconds(long milliseconds) {
   }
 }
 
-// Starts the reporter and waits for it, within the bound. Async-signal-safe: _Fork, execve, waitpid,
+// Starts the executable with the arguments from a signal handler; -1 when it could not.
+pid_t start_from_signal_handler(char* const argv[]) {
+#if defined(__APPLE__)
+  // Darwin has no _Fork; its posix_spawn is one system call that allocates nothing when given no
+  // attributes or file actions.
+  pid_t child = -1;
+  return ::posix_spawn(&child, g_executable, nullptr, nullptr, argv, environ) == 0 ? child : -1;
+#else
+  // _Fork runs no fork handlers, which may take locks the crashed thread holds.
+  const pid_t child = ::_Fork();
+  if (child == 0) {
+    ::execve(g_executable, argv, environ);
+    ::_exit(127);
+  }
+  return child;
+#endif
+}
+
+// Starts the reporter and waits for it, within the bound. Async-signal-safe: process start, waitpid,
 // kill and nanosleep only, on memory prepared in advance or owned by the caller.
 void report_in_fresh_process(const char* payload, const char* location, const char* description) {
   if (!g_executable[0]) return;
   char* argv[] = {g_executable, const_cast<char*>(kCrashReportArgument), const_cast<char*>(payload),
                   const_cast<char*>(location), const_cast<char*>(description), nullptr};
-  const pid_t child = ::_Fork();
+  const pid_t child = start_from_signal_handler(argv);
   if (child < 0) return;
-  if (child == 0) {
-    ::execve(g_executable, argv, environ);
-    ::_exit(127);
-  }
   constexpr int kStep = 20;
   for (int waited = 0; waited < kReporterWaitMilliseconds; waited += kStep) {
     const pid_t done = ::waitpid(child, nullptr, WNOHANG);

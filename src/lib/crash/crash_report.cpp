@@ -1,19 +1,24 @@
 #include "crash/crash_report.hpp"
 
 #include "identity.hpp"
-#include "net/curl_handles.hpp"
+#include "net/http_exchange.hpp"
 #include "settings.hpp"
 
 namespace installer {
 namespace {
 
 constexpr const char* kEndpointPath = "/feedback/software";
-constexpr long kTimeoutMilliseconds = 3000;
+constexpr std::chrono::milliseconds kTimeLimit = std::chrono::seconds(3);
 
 // The same value with every object's members in byte order of their names, at every level.
 nlohmann::json sorted(const Json& value) { return nlohmann::json::parse(value.dump()); }
 
-size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
+// Nothing can be done about the answer in a crashing process.
+class Discard : public net::ResponseSink {
+ public:
+  Status on_head(const net::ResponseHead&) override { return success(); }
+  Status on_body(std::string_view) override { return success(); }
+};
 
 }  // namespace
 
@@ -32,21 +37,18 @@ std::string crash_report_body(const CrashFacts& facts) {
 }
 
 void send_crash_report(const std::string& body) {
-  net::ensure_curl_ready();
-  net::EasyHandle curl(curl_easy_init());
-  if (!curl) return;
-  net::HeaderList headers;
-  if (!headers.append("Content-Type: application/json")) return;
-  const std::string url = std::string(settings::kFeedbackServer) + kEndpointPath;
-  curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl.get(), CURLOPT_POST, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, body.c_str());
-  curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-  curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, kTimeoutMilliseconds);
-  curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, discard);
-  curl_easy_perform(curl.get());
+  auto url = net::parse_http_url(std::string(settings::kFeedbackServer) + kEndpointPath);
+  if (!url) return;
+  net::HttpRequest request;
+  request.url = std::move(*url);
+  request.method = "POST";
+  request.headers = {{"Content-Type", "application/json"}};
+  request.body = body;
+  // The same proxy every other request of the host uses.
+  request.proxies = net::lookup_system_proxy();
+  request.time_limit = kTimeLimit;
+  Discard sink;
+  (void)net::exchange(request, sink);
 }
 
 }  // namespace installer

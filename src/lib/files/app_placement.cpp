@@ -7,6 +7,7 @@
 #include "core/diagnostic.hpp"
 #include "core/error_debug.hpp"
 #include "core/os_error.hpp"
+#include "core/system_text.hpp"
 #include "core/utf8.hpp"
 #include "identity.hpp"
 #include "process/captured_program.hpp"
@@ -53,6 +54,8 @@ Result<fs::path> extractor_beside(const std::optional<fs::path>& executable) {
 }
 
 Result<std::string> place_application(const std::string& zip_path, const PlacementPlaces& places) {
+  // Refused before anything is removed: the extraction could never run on a path cut at its NUL.
+  if (!is_system_text(zip_path)) return fail(kNulByteText);
   const std::string bundle_name = std::string(identity::kInstalledProduct) + ".app";
   if (!places.home) return fail("unknown path");
   const fs::path user_folder = *places.home / "Applications";

@@ -14,8 +14,10 @@ namespace {
 // means fewer reads from the socket on a fast link.
 constexpr long kReceiveBufferBytes = 512 * 1024;
 
-// The body of a refused download only serves the failure text; a hostile server cannot make it grow
-// without bound.
+// The body of a refused download only serves the failure text ("request failed with status code N:
+// <body>"), so only its first MiB is kept: an error page is a few KiB, and a hostile or broken server
+// must not make the host hold, and the page receive, an answer of any size. The rest is read and
+// dropped, so the connection ends normally.
 constexpr std::size_t kMaxErrorBodyBytes = 1024 * 1024;
 
 class FileSink : public ResponseSink {
@@ -84,9 +86,13 @@ Status download(const DownloadRequest& request, const ProgressFn& on_progress) {
   http.url = std::move(*url);
   http.method = request.body ? "POST" : "GET";
   http.headers = request.headers;
+  // The HTTP client's default, which downloads have always sent.
+  if (!has_header(http.headers, "accept")) http.headers.insert(http.headers.begin(), {"Accept", "*/*"});
   http.body = request.body;
   http.proxies = request.no_proxy ? ProxyRules::none() : lookup_system_proxy();
   http.receive_buffer_bytes = kReceiveBufferBytes;
+  http.cancelled = request.cancelled;
+  http.stall_limit = request.stall_limit;
   FileSink sink(request.file, on_progress);
   return sink.finish(exchange(http, sink));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Downloads one URL into a file, reporting every written chunk.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -18,6 +19,8 @@ struct DownloadRequest {
   HeaderPairs headers;
   std::optional<std::string> body;  // given: POST with it; absent: GET
   bool no_proxy = false;            // true: no proxy at all, whatever the system says
+  std::function<bool()> cancelled;  // true stops the download; polled while it runs
+  std::chrono::milliseconds stall_limit = kStallLimit;
 };
 
 // Receives {progress, progressTotal, total, transferSpeed} after each chunk; may block (back-pressure).

@@ -11,7 +11,7 @@
 namespace installer::net {
 
 Result<BufferedFileWriter> BufferedFileWriter::create(const std::filesystem::path& path) {
-  if (!is_system_text(path.native())) return fail(kNulInPathText);
+  if (!is_system_text(path.native())) return fail(kNulByteText);
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return fail(last_os_error_text());
   return BufferedFileWriter(UniqueFd(fd));

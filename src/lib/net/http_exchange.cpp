@@ -19,21 +19,37 @@ std::string trim(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
 }
 
+using Clock = std::chrono::steady_clock;
+
 // What the callbacks of one hop learn; reset for every hop.
 struct Hop {
   CURL* easy = nullptr;
   ResponseSink* sink = nullptr;
   const std::string* url = nullptr;
-  const std::atomic<bool>* cancelled = nullptr;
+  const HttpRequest* request = nullptr;
   HeaderPairs headers;           // of the response being received
   std::optional<std::string> location;  // set when this hop is a redirect to follow
   bool head_delivered = false;   // the sink has the final head
   std::optional<Error> sink_error;
+  bool cancelled = false;        // the caller asked to stop
+  bool stalled = false;          // nothing moved for the stall limit
+  // The stall clock runs from the moment the request goes out; connecting is not timed.
+  std::optional<Clock::time_point> last_activity;
+  curl_off_t received = 0, sent = 0;  // body bytes as libcurl last counted them
+
+  void moved() {
+    if (last_activity) last_activity = Clock::now();
+  }
+  bool stop_requested() {
+    if (request->cancelled && request->cancelled()) cancelled = true;
+    return cancelled;
+  }
 };
 
 size_t on_header(char* data, size_t size, size_t count, void* user) {
   auto& hop = *static_cast<Hop*>(user);
   const size_t length = size * count;
+  hop.moved();
   const std::string_view line(data, length);
   if (line.starts_with("HTTP/")) {
     hop.headers.clear();  // a new response: after 1xx, or the next in a chain
@@ -72,7 +88,10 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
 size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto& hop = *static_cast<Hop*>(user);
   const size_t length = size * count;
+  hop.moved();
   if (hop.location || length == 0) return length;  // a redirect's body is not wanted
+  // Checked before every piece, so a transfer whose caller is gone writes nothing more.
+  if (hop.stop_requested()) return 0;
   if (auto status = hop.sink->on_body(std::string_view(data, length)); !status) {
     hop.sink_error = status.error();
     return 0;  // anything short of `length` stops the transfer
@@ -80,9 +99,25 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
   return length;
 }
 
-int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  const auto& hop = *static_cast<Hop*>(user);
-  return hop.cancelled->load() ? 1 : 0;
+// Called when the connection is ready (new or reused), right before the request is sent.
+int on_request_ready(void* user, char*, char*, int, int) {
+  static_cast<Hop*>(user)->last_activity = Clock::now();
+  return CURL_PREREQFUNC_OK;
+}
+
+// libcurl calls this at least once a second, also while nothing arrives.
+int on_progress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent) {
+  auto& hop = *static_cast<Hop*>(user);
+  if (hop.stop_requested()) return 1;
+  if (received != hop.received || sent != hop.sent) {
+    hop.received = received;
+    hop.sent = sent;
+    hop.moved();
+  } else if (hop.last_activity && Clock::now() - *hop.last_activity >= hop.request->stall_limit) {
+    hop.stalled = true;
+    return 1;
+  }
+  return 0;
 }
 
 // The request as it stands at one hop; redirects rewrite it.
@@ -115,6 +150,8 @@ bool build_header_list(const Attempt& attempt, HeaderList& list) {
   }
   // Without these libcurl would label a body as a form and hold large bodies for a 100-continue.
   if (attempt.body && !has_header(attempt.headers, "content-type") && !list.append("Content-Type:")) return false;
+  // libcurl's own "Accept: */*" is not sent: a request carries the headers its caller chose.
+  if (!has_header(attempt.headers, "accept") && !list.append("Accept:")) return false;
   return list.append("Expect:");
 }
 
@@ -157,6 +194,7 @@ Status exchange(const HttpRequest& request, ResponseSink& sink) {
   if (!is_well_formed(attempt)) return fail(builder_error_text(request.url.text));
   EasyHandle easy(curl_easy_init());
   if (!easy) return fail(builder_error_text(request.url.text));
+  const auto started = Clock::now();
 
   for (int redirects = 0;; ++redirects) {
     HeaderList header_list;
@@ -165,7 +203,7 @@ Status exchange(const HttpRequest& request, ResponseSink& sink) {
     hop.easy = easy.get();
     hop.sink = &sink;
     hop.url = &attempt.url.text;
-    hop.cancelled = request.cancelled;
+    hop.request = &request;
 
     // Reset keeps the connection cache, so a redirect to the same server reuses its connection.
     CURL* e = easy.get();
@@ -183,22 +221,32 @@ Status exchange(const HttpRequest& request, ResponseSink& sink) {
     curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     set_method(e, attempt);
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, header_list.get());
+    // With a value, libcurl would send an Accept-Encoding of its own; empty means every coding it
+    // can undo, while the caller's own Accept-Encoding header says what is asked for.
     if (request.decode_content) curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     if (request.receive_buffer_bytes > 0) curl_easy_setopt(e, CURLOPT_BUFFERSIZE, request.receive_buffer_bytes);
+    if (request.time_limit) {
+      const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+      const long long left = (*request.time_limit - spent).count();
+      curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1LL, left)));
+    }
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, on_header);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &hop);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, on_body);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &hop);
-    if (request.cancelled) {
-      curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-      curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, on_progress);
-      curl_easy_setopt(e, CURLOPT_XFERINFODATA, &hop);
-    }
+    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, on_request_ready);
+    curl_easy_setopt(e, CURLOPT_PREREQDATA, &hop);
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, on_progress);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &hop);
 
     const CURLcode code = curl_easy_perform(e);
     if (hop.sink_error) return *hop.sink_error;
-    if (code != CURLE_OK)
-      return fail(transfer_error_text(code, attempt.url.text, hop.head_delivered ? Phase::InBody : Phase::BeforeHead));
+    if (hop.cancelled) return fail(cancelled_text(attempt.url.text));
+    const Phase phase = hop.head_delivered ? Phase::InBody : Phase::BeforeHead;
+    // A stall is a broken transfer, worded as one, so callers move on as they do after a drop.
+    if (hop.stalled) return fail(transfer_error_text(CURLE_OPERATION_TIMEDOUT, attempt.url.text, phase));
+    if (code != CURLE_OK) return fail(transfer_error_text(code, attempt.url.text, phase));
     if (!hop.location) return success();
 
     if (redirects == request.max_redirects) return fail(redirect_error_text(attempt.url.text));

@@ -3,8 +3,9 @@
 // by libcurl so that every hop gets its own proxy decision from ProxyRules (an http URL redirecting
 // to https, or to an excluded host, must not keep the first hop's proxy).
 
-#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,16 @@
 
 namespace installer::net {
 
+// How long a transfer may go without moving a single byte, once its request is on the way, before
+// it counts as broken. There is no overall and no connect time-out: a slow link keeps working as
+// long as bytes trickle in. But a server that takes the request and never answers, or stops in the
+// middle of a body, would otherwise hold the installation forever with no way on but Quit. Healthy
+// servers and proxies send something well within their own idle limits (commonly 60 s), and TCP
+// itself recovers a briefly lost link (roaming, a sleeping laptop) within a minute or two, so twice
+// the common idle limit ends only transfers that are dead, and the user waits at most two minutes
+// before the next server or the direct retry is tried.
+inline constexpr std::chrono::milliseconds kStallLimit = std::chrono::seconds(120);
+
 struct HttpRequest {
   HttpUrl url;
   std::string method = "GET";
@@ -23,9 +34,15 @@ struct HttpRequest {
   std::optional<std::string> body;
   ProxyRules proxies = ProxyRules::none();
   int max_redirects = 10;
-  bool decode_content = false;  // ask for and undo gzip/deflate/br/zstd
+  bool decode_content = false;  // undo the Content-Encoding the server applied (gzip/deflate/br/zstd)
   long receive_buffer_bytes = 0;  // 0: libcurl's default
-  const std::atomic<bool>* cancelled = nullptr;  // polled while the transfer runs
+  // Polled before every piece of the body and at least once a second while nothing arrives; true
+  // stops the transfer with the "request cancelled" text.
+  std::function<bool()> cancelled;
+  // No byte in either direction for this long, once the request is sent, ends the transfer as broken.
+  std::chrono::milliseconds stall_limit = kStallLimit;
+  // A limit on the whole exchange, redirects included; none unless a caller must not wait.
+  std::optional<std::chrono::milliseconds> time_limit;
 };
 
 struct ResponseHead {
@@ -46,7 +63,10 @@ class ResponseSink {
 };
 
 // Sends `request`, following up to max_redirects redirects, and streams the final response into
-// `sink`. Transport failures come back with the texts of transfer_error.hpp.
+// `sink`. Transport failures come back with the texts of transfer_error.hpp; a stalled transfer
+// fails as a broken one ("error sending request" before the head, the body error after it). Only
+// the request's own headers are sent besides what HTTP needs (Host, the body's length): libcurl's
+// default Accept is left out.
 Status exchange(const HttpRequest& request, ResponseSink& sink);
 
 }  // namespace installer::net

@@ -5,12 +5,17 @@
 namespace installer::net {
 namespace {
 
-// The upper-case variable when it holds a proxy, else the lower-case one.
+// The upper-case variable when it is set, else the lower-case one. A set upper-case variable wins
+// even when it is empty or unreadable: someone cleared or overrode it on purpose, so a lower-case
+// leftover must not come back.
+std::optional<std::string> env_value(const EnvReader& env, const std::string& upper, const std::string& lower) {
+  if (auto value = env(upper)) return value;
+  return env(lower);
+}
+
 std::optional<ProxyUri> env_proxy(const EnvReader& env, const std::string& upper, const std::string& lower) {
-  for (const auto& name : {upper, lower})
-    if (auto value = env(name))
-      if (auto proxy = parse_proxy_uri(*value)) return proxy;
-  return std::nullopt;
+  auto value = env_value(env, upper, lower);
+  return value ? parse_proxy_uri(*value) : std::nullopt;
 }
 
 std::optional<ProxyUri> system_proxy(const platform::ProxyServerSetting& setting) {
@@ -52,9 +57,7 @@ ProxyRules lookup_system_proxy(const EnvReader& env,
     if (!rules.http_) rules.http_ = system_proxy(settings.http);
     if (!rules.https_) rules.https_ = system_proxy(settings.https);
   }
-  auto exclusions = env("NO_PROXY");
-  if (!exclusions) exclusions = env("no_proxy");
-  if (exclusions) rules.no_proxy_ = NoProxy::parse(*exclusions);
+  if (auto exclusions = env_value(env, "NO_PROXY", "no_proxy")) rules.no_proxy_ = NoProxy::parse(*exclusions);
   return rules;
 }
 

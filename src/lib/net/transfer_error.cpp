@@ -1,9 +1,13 @@
 #include "net/transfer_error.hpp"
 
+#include <string_view>
+
+#include "net/url.hpp"
+
 namespace installer::net {
 namespace {
 
-std::string for_url(const char* description, const std::string& url) {
+std::string for_url(std::string_view description, const std::string& url) {
   return std::string(description) + " for url (" + url + ")";
 }
 
@@ -32,5 +36,13 @@ std::string status_error_text(long status, const std::string& body) {
 }
 
 std::string cancelled_text(const std::string& url) { return for_url("request cancelled", url); }
+
+std::string body_too_large_text(std::uint64_t limit, const std::string& url) {
+  return for_url("response body larger than " + std::to_string(limit) + " bytes", url);
+}
+
+std::string overlong_url_text(std::size_t length) {
+  return "url too long: " + std::to_string(length) + " bytes, at most " + std::to_string(kMaxUrlBytes) + " are sent";
+}
 
 }  // namespace installer::net

@@ -4,6 +4,8 @@
 
 #include <curl/curl.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace installer::net {
@@ -26,5 +28,11 @@ std::string status_error_text(long status, const std::string& body);
 
 // The transfer was stopped on request.
 std::string cancelled_text(const std::string& url);
+
+// The response body went past the size its caller accepts; nothing more was read.
+std::string body_too_large_text(std::uint64_t limit, const std::string& url);
+
+// A URL longer than any address a server takes; refused before anything else looks at it.
+std::string overlong_url_text(std::size_t length);
 
 }  // namespace installer::net

@@ -4,6 +4,7 @@
 // about the page; the platform only shows the page, carries messages and reports what happens.
 // Everything here runs on the main thread, except post_to_main_loop.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,9 +23,9 @@ class WebWindowEvents {
   virtual void on_page_message(std::string_view text, std::string_view origin) = 0;
   // A new document has replaced the previous one in the view (a navigation or reload committed).
   virtual void on_page_committed() = 0;
-  // The user or the system asks the window to close (title bar, window manager, a WebDriver session
-  // ending aside). True lets it close now; false keeps it open: the page decides and, if it agrees,
-  // has the window destroyed later.
+  // The user or the system asks the window to close (its close control, the window manager). True
+  // lets it close now; false keeps it open: the page decides and, if it agrees, has the window
+  // destroyed later.
   virtual bool on_close_requested() = 0;
   // The view's web content process ended without being asked to; the view is blank until loaded again.
   enum class Loss { Crashed, ExceededMemory };
@@ -56,6 +57,9 @@ struct WebWindowSetup {
   NavigationRule may_navigate;
   // Lets a WebDriver session drive the window, where the platform has such a thing.
   bool automation = false;
+  // The page's own colour (0xRRGGBB, opaque): the window and its view show it until the page draws,
+  // so that the first frame with anything in it is the page's.
+  std::uint32_t background_rgb = 0xffffff;
 };
 
 struct MessageDialog {

@@ -6,7 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
+#include <vector>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -28,8 +28,17 @@ struct Pipe {
 
 Result<Pipe> make_pipe() {
   int fds[2];
+#if defined(__APPLE__)
+  // No pipe2: the spawn attributes keep the pipe from programs started before it is marked.
+  if (::pipe(fds) != 0) return fail(last_os_error_text());
+  Pipe pipe{UniqueFd(fds[0]), UniqueFd(fds[1])};
+  for (int fd : fds)
+    if (::fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) return fail(last_os_error_text());
+  return pipe;
+#else
   if (::pipe2(fds, O_CLOEXEC) != 0) return fail(last_os_error_text());
   return Pipe{UniqueFd(fds[0]), UniqueFd(fds[1])};
+#endif
 }
 
 class SpawnActions {
@@ -73,7 +82,7 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 
 // Reads both pipes to their ends at once, so a program that fills one never stalls on the other.
 void drain(UniqueFd& out_fd, UniqueFd& err_fd, std::string& out, std::string& err) {
-  std::array<char, 65536> buffer;
+  std::vector<char> buffer(65536);  // off the stack: this may run on any thread
   while (out_fd.get() >= 0 || err_fd.get() >= 0) {
     pollfd fds[2] = {{out_fd.get(), POLLIN, 0}, {err_fd.get(), POLLIN, 0}};
     if (::poll(fds, 2, -1) < 0) {
@@ -95,7 +104,7 @@ void drain(UniqueFd& out_fd, UniqueFd& err_fd, std::string& out, std::string& er
 }  // namespace
 
 Result<CapturedRun> run_captured(const ProgramCall& call) {
-  if (!is_system_command(call.program.native(), call.args)) return fail(kNulInArgumentText);
+  if (!is_system_command(call.program.native(), call.args)) return fail(kNulByteText);
   auto in = make_pipe();
   if (!in) return in.error();
   auto out = make_pipe();

@@ -51,6 +51,12 @@ ProgramOutcome run_program(const std::filesystem::path& program, const std::vect
       const int flags = fd == 0 ? O_RDONLY : O_WRONLY;
       if (int error = posix_spawn_file_actions_addopen(actions.get(), fd, "/dev/null", flags, 0)) return {error, {}};
     }
+  } else {
+#if defined(__APPLE__)
+    // The attributes close every descriptor not named here.
+    for (int fd : {0, 1, 2})
+      if (int error = posix_spawn_file_actions_addinherit_np(actions.get(), fd)) return {error, {}};
+#endif
   }
 
   ChildSpawnAttributes attributes;

@@ -10,6 +10,16 @@ namespace installer {
 
 class ChildSpawnAttributes {
  public:
+#if defined(__APPLE__)
+  // Only the descriptors the file actions name reach the program. macOS has no pipe2, so a pipe is
+  // made first and marked close-on-exec after: a program started in between by another thread
+  // must not inherit it. Every spawn through these attributes must name the standard streams it
+  // passes on.
+  static constexpr short kFlags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_CLOEXEC_DEFAULT;
+#else
+  static constexpr short kFlags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+#endif
+
   ChildSpawnAttributes() {
     ok_ = posix_spawnattr_init(&attributes_) == 0;
     if (!ok_) return;
@@ -19,7 +29,7 @@ class ChildSpawnAttributes {
     sigemptyset(&unblocked);
     ok_ = posix_spawnattr_setsigdefault(&attributes_, &defaults) == 0 &&
           posix_spawnattr_setsigmask(&attributes_, &unblocked) == 0 &&
-          posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
+          posix_spawnattr_setflags(&attributes_, kFlags) == 0;
   }
   ~ChildSpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
   ChildSpawnAttributes(const ChildSpawnAttributes&) = delete;

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "core/error_debug.hpp"
+#include "core/sized_stack_thread.hpp"
 #include "process/run_program.hpp"
 
 namespace installer {
@@ -21,7 +22,7 @@ void detach_volume(const std::string& volume, const std::filesystem::path& hdiut
 }
 
 void start_detach_thread(std::string volume, std::filesystem::path hdiutil, LineSink say) {
-  std::thread([volume = std::move(volume), hdiutil = std::move(hdiutil), say = std::move(say)] {
+  SizedStackThread([volume = std::move(volume), hdiutil = std::move(hdiutil), say = std::move(say)] {
     std::this_thread::sleep_for(kDetachDelay);
     detach_volume(volume, hdiutil, say);
   }).detach();

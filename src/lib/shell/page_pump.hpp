@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "bridge/outbox.hpp"
 #include "platform/web_window.hpp"
@@ -13,10 +14,12 @@ namespace installer::shell {
 class PagePump : public std::enable_shared_from_this<PagePump> {
  public:
   using Post = std::function<void(std::function<void()>)>;
+  // Called with each batch the page took without failure.
+  using Taken = std::function<void(const std::vector<Json>& batch)>;
 
   // Makes the outbox wake the pump through `post` (onto the main loop); the pump lives as long as
   // the returned owner.
-  static std::shared_ptr<PagePump> attach(Outbox& outbox, platform::WebWindow& window, Post post);
+  static std::shared_ptr<PagePump> attach(Outbox& outbox, platform::WebWindow& window, Post post, Taken taken = {});
   ~PagePump();
 
   // Main thread. Sends what is queued, unless an evaluation is still running: at most one batch is
@@ -29,11 +32,13 @@ class PagePump : public std::enable_shared_from_this<PagePump> {
   void detach() { window_ = nullptr; }
 
  private:
-  PagePump(Outbox& outbox, platform::WebWindow& window) : outbox_(outbox), window_(&window) {}
-  void on_evaluated(std::uint64_t epoch, const std::optional<std::string>& failure);
+  PagePump(Outbox& outbox, platform::WebWindow& window, Taken taken)
+      : outbox_(outbox), window_(&window), taken_(std::move(taken)) {}
+  void on_evaluated(std::uint64_t epoch, const std::optional<std::string>& failure, const std::vector<Json>& batch);
 
   Outbox& outbox_;
   platform::WebWindow* window_;
+  Taken taken_;
   bool in_flight_ = false;
   std::uint64_t in_flight_epoch_ = 0;
 };

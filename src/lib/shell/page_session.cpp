@@ -18,9 +18,9 @@ constexpr int kMaxReloads = 3;
 
 }  // namespace
 
-void PageSession::start(platform::WebWindow& window) {
+void PageSession::start(platform::WebWindow& window, PagePump::Taken taken) {
   window_ = &window;
-  pump_ = PagePump::attach(outbox_, window, loop_.post);
+  pump_ = PagePump::attach(outbox_, window, loop_.post, std::move(taken));
   window.load(page::kStartUrl);
   window.show();
 }

@@ -28,7 +28,8 @@ class PageSession final : public platform::WebWindowEvents {
 
   // Takes the window the platform built with this session as its events; then loads the start page
   // and shows the window.
-  void start(platform::WebWindow& window);
+  // `taken` sees each batch the page took (for the self-test).
+  void start(platform::WebWindow& window, PagePump::Taken taken = {});
 
   // The window while it exists, for the facilities; null once it is gone.
   platform::WebWindow* window() const { return window_; }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "bridge/dispatcher.hpp"
 #include "bridge/task_runtime.hpp"
@@ -13,6 +14,7 @@
 #include "shell/page_files.hpp"
 #include "shell/page_origin.hpp"
 #include "shell/page_session.hpp"
+#include "shell/self_test.hpp"
 
 namespace installer::shell {
 namespace {
@@ -28,6 +30,7 @@ platform::WebWindowSetup window_setup() {
   setup.serve_page_file = serve_page_file;
   setup.may_navigate = may_navigate;
   setup.automation = started_for_automation();
+  setup.background_rgb = page::kBackgroundRgb;
   return setup;
 }
 
@@ -38,13 +41,22 @@ void run_window_shell(CommandTable& table) {
   if (!platform::start_toolkit()) panic("running the application failed: cannot open the display");
 
   Outbox outbox;
-  TaskRuntime runtime;
+  // Each worker gets the crash hook's own signal stack, so a stack overflow there is reported too.
+  TaskRuntime runtime(prepare_thread_for_crash_reports);
   Dispatcher dispatcher(table, runtime);
   PageSession session(outbox, dispatcher, {platform::post_to_main_loop, platform::quit_loop});
 
+  std::optional<SelfTest> self_test;
+  PagePump::Taken taken;
+  if (started_for_self_test()) {
+    self_test.emplace(platform::quit_loop);
+    self_test->start_clock(kSelfTestLimit);
+    taken = [&self_test](const std::vector<Json>& batch) { self_test->delivered(batch); };
+  }
+
   auto window = platform::open_web_window(window_setup(), session);
   register_shell_facilities(table, session);
-  session.start(*window);
+  session.start(*window, std::move(taken));
   g_session = &session;
   platform::run_loop();
   g_session = nullptr;

@@ -1,10 +1,9 @@
 #include "system/system_info_record.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
+#include "core/shortest_decimal.hpp"
 #include "core/utf8.hpp"
 #include "system/model_identifier.hpp"
 
@@ -82,11 +81,8 @@ Json network_json(const platform::NetworkSample& net) {
 
 Json float_json(float value) {
   if (!std::isfinite(value)) return nullptr;
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  *end = '\0';
-  // The double nearest to that short decimal prints back as the same decimal.
-  return std::strtod(text, nullptr);
+  // The double nearest to the short decimal prints back as the same decimal.
+  return shortest_decimal(value);
 }
 
 SystemSnapshot take_system_snapshot() {

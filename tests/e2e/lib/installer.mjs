@@ -126,6 +126,10 @@ export class Installer {
       installer.pid = await waitFor("the installer process", () =>
         descendantsOf(driver.pid).find((pid) => processName(pid).startsWith("lumora-melodrif")),
       );
+      // The welcome screen shows before the page's application has started (it starts after that
+      // screen's first frame); a test, quicker than any person, waits for it (its start-up
+      // publishes sendParse first).
+      await waitFor("the page's application", () => installer.session.execute("return typeof window.sendParse === 'function'"));
     } catch (error) {
       await installer.stop();
       throw error;

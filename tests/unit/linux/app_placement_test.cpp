@@ -158,6 +158,19 @@ TEST(Placement, MissingExtractorFailsAfterTheEarlierBundlesAreGone) {
   EXPECT_FALSE(fs::exists(f.system_bundle()));
 }
 
+// A path cut at its NUL would unpack something else: refused with the one NUL text before any
+// earlier copy is removed or anything is printed.
+TEST(Placement, ZipPathWithANulIsRefusedFirst) {
+  Fixture f;
+  write_file(f.system_bundle() / "old.txt", "old");
+  ::testing::internal::CaptureStdout();
+  auto placed = place_application(f.zip.string() + std::string("\0x", 2), f.places());
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  ASSERT_FALSE(placed.ok());
+  EXPECT_EQ(placed.error().text, "nul byte found in provided data");
+  EXPECT_TRUE(fs::exists(f.system_bundle() / "old.txt"));
+}
+
 TEST(Placement, WithoutAHomeFolderNothingIsTouched) {
   Fixture f;
   write_file(f.system_bundle() / "old.txt", "old");

@@ -51,6 +51,7 @@ std::string default_user_agent() { return std::string(identity::kProductName) + 
 
 Result<net::HttpRequest> request_from_args(const Args& args) {
   const auto& url_text = args.string("url");
+  if (auto length = net::check_url_length(url_text); !length) return length.error();
   auto url = net::parse_http_url(url_text);
   if (!url) return fail("url not allowed: only http and https URLs may be requested (" + url_text + ")");
 
@@ -68,8 +69,8 @@ Result<net::HttpRequest> request_from_args(const Args& args) {
   auto proxies = read_proxy(args.json("proxy"));
   if (!proxies) return proxies.error();
   request.proxies = std::move(*proxies);
-  // Ranged reads must see the stored bytes, so only whole responses are decompressed.
-  request.decode_content = !net::has_header(request.headers, "range");
+  // A body is decoded only for a page that asked for a coding itself; nothing else advertises one.
+  request.decode_content = net::has_header(request.headers, "accept-encoding");
   add_implied_headers(request);
   return request;
 }

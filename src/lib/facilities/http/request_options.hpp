@@ -11,8 +11,8 @@ namespace installer::http_facility {
 std::string default_user_agent();
 
 // Reads requestId's siblings: url, method, headers ([[name, value], …]), body, proxy
-// ({"all": {"url", "noProxy"}} or null). Fails before anything is sent for a URL that is not http or
-// https, malformed options or an unreadable proxy URL.
+// ({"all": {"url", "noProxy"}} or null). Fails before anything is sent for an overlong URL, a URL
+// that is not http or https, malformed options or an unreadable proxy URL.
 Result<net::HttpRequest> request_from_args(const Args& args);
 
 }  // namespace installer::http_facility

@@ -1,5 +1,7 @@
 #include "gtk_web_window.hpp"
 
+#include <cstdio>
+
 #include "automation.hpp"
 #include "config/main_window.hpp"
 #include "message_dialog.hpp"
@@ -8,6 +10,27 @@
 #include "web_view.hpp"
 
 namespace installer::platform {
+namespace {
+
+// Until the view draws its first frame the window shows its own background: the page's colour
+// rather than the toolkit's grey, and set on the X window too, so that even the display server,
+// before the toolkit draws, shows no other colour.
+void fill_with(GtkWindow* window, std::uint32_t rgb) {
+  char css[64];
+  std::snprintf(css, sizeof css, "window { background-color: #%06x; }", static_cast<unsigned>(rgb));
+  GObjectOwner<GtkCssProvider> style(gtk_css_provider_new());
+  gtk_css_provider_load_from_data(style.get(), css, -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(window)), GTK_STYLE_PROVIDER(style.get()),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  gtk_widget_realize(GTK_WIDGET(window));
+  const GdkRGBA colour = opaque_colour(rgb);
+  // The only way to the window system's own background in this toolkit version.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gdk_window_set_background_rgba(gtk_widget_get_window(GTK_WIDGET(window)), &colour);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+}  // namespace
 
 GtkWebWindow::GtkWebWindow(GObjectOwner<WebKitWebContext> context, const WebWindowSetup& setup,
                            WebWindowEvents& events)
@@ -26,6 +49,7 @@ GtkWebWindow::GtkWebWindow(GObjectOwner<WebKitWebContext> context, const WebWind
   // A window that cannot be resized ignores its default size; the content asks for its own.
   gtk_widget_set_size_request(GTK_WIDGET(view_), config::kMainWindowWidth, config::kMainWindowHeight);
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  fill_with(window_, setup.background_rgb);
 
   g_object_add_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
   g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));

@@ -5,12 +5,10 @@
 #include "app_scheme.hpp"
 #include "identity.hpp"
 #include "linux/system/locale_language.hpp"
+#include "page/page_contract.hpp"
 
 namespace installer::platform {
 namespace {
-
-// What the page is told when the user's locale names no language.
-constexpr const char* kNeutralLanguage = "en-US";
 
 // Per-application folders keyed by the bundle identifier, so every copy of the installer (on the
 // volume, relaunched from the temporary folder, later runs) shares them.
@@ -35,7 +33,7 @@ GObjectOwner<WebKitWebContext> create_web_context(const WebWindowSetup& setup) {
   register_page_scheme(context.get(), setup.page_scheme, setup.serve_page_file);
   // The web view reports the C library's locale only when that locale is installed (and "C" for
   // the neutral one); take the user's setting directly so the page's language detection sees it.
-  const auto language = user_language_tag().value_or(kNeutralLanguage);
+  const auto language = user_language_tag().value_or(page::kFallbackLanguage);
   const char* languages[] = {language.c_str(), nullptr};
   webkit_web_context_set_preferred_languages(context.get(), languages);
   webkit_web_context_set_automation_allowed(context.get(), setup.automation);

@@ -1,10 +1,10 @@
-import { useEffect, useState } from "react";
+import { Suspense, useEffect, useState, type ReactNode } from "react";
 
 /**
  * Runs `work` in the task after the next animation frame, that is once that frame has been drawn.
  * Returns a function that cancels it.
  */
-function afterNextFrame(work: () => void): () => void {
+export function afterNextFrame(work: () => void): () => void {
   let timer: ReturnType<typeof setTimeout> | undefined;
   const frame = requestAnimationFrame(() => {
     timer = setTimeout(work, 0);
@@ -23,4 +23,13 @@ export function useAfterFirstFrame(): boolean {
   const [drawn, setDrawn] = useState(false);
   useEffect(() => afterNextFrame(() => setDrawn(true)), []);
   return drawn;
+}
+
+/**
+ * Parts loaded after the first frame (dialogs, the test panel): nothing until then, and nothing in
+ * the prerendered page either, so taking that page over finds exactly the markup it expects.
+ */
+export function AfterFirstFrame({ children }: { children: ReactNode }) {
+  const drawn = useAfterFirstFrame();
+  return drawn ? <Suspense fallback={null}>{children}</Suspense> : null;
 }

@@ -1,0 +1,59 @@
+// Runs inline in the built page, before its first paint: puts the welcome screen prerendered in the
+// language the application is going to choose into the root and shows it once its pictures are
+// decoded, so that the first frame is the whole welcome screen; only after that frame are the
+// application's scripts loaded, which take the markup over. Without markup for that language (a
+// stored code the texts do not know) the root stays empty and the application starts at once.
+import { chooseLanguage, LANGUAGE_KEY } from "./language";
+import { PRERENDERED_ID, ROOT_ID, type PrerenderedPage } from "./prerendered";
+
+/** Even where no frame comes (a page out of sight draws none), the application starts after this. */
+const START_AT_THE_LATEST_MS = 1000;
+
+function startApplication(scripts: string[]): void {
+  for (const source of scripts) {
+    const script = document.createElement("script");
+    script.type = "module";
+    script.src = source;
+    document.head.append(script);
+  }
+}
+
+function afterFirstFrame(work: () => void): void {
+  let done = false;
+  const once = () => {
+    if (!done) work();
+    done = true;
+  };
+  requestAnimationFrame(() => setTimeout(once, 0));
+  setTimeout(once, START_AT_THE_LATEST_MS);
+}
+
+/** Puts the prerendered markup in place; false when there is none for the language. */
+function showPrerendered(root: HTMLElement, markups: Record<string, string>, shown: () => void): boolean {
+  const markup: unknown = markups[chooseLanguage(localStorage.getItem(LANGUAGE_KEY), navigator.language)];
+  if (typeof markup !== "string") return false;
+  root.style.visibility = "hidden";
+  root.innerHTML = markup;
+  const decoded = [...root.querySelectorAll("img")].map((picture) => picture.decode().catch(() => {}));
+  void Promise.all(decoded).then(() => {
+    root.style.removeProperty("visibility");
+    shown();
+  });
+  return true;
+}
+
+const root = document.getElementById(ROOT_ID)!;
+const source = document.getElementById(PRERENDERED_ID)!;
+const { markups, scripts } = JSON.parse(source.textContent!) as PrerenderedPage;
+source.remove();
+let prerendered = false;
+try {
+  prerendered = showPrerendered(root, markups, () => afterFirstFrame(() => startApplication(scripts)));
+} catch (error) {
+  // The application draws the page itself.
+  root.replaceChildren();
+  root.style.removeProperty("visibility");
+  console.warn("prerendered page", error);
+} finally {
+  if (!prerendered) startApplication(scripts);
+}

@@ -1,0 +1,31 @@
+#include "shell/self_test.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "bridge/outbox.hpp"
+#include "core/diagnostic.hpp"
+
+namespace installer::shell {
+
+void SelfTest::start_clock(std::chrono::seconds limit) {
+  std::thread([limit, passed = passed_] {
+    std::this_thread::sleep_for(limit);
+    if (passed->load()) return;
+    print_diagnostic("self-test failed: no answer reached the page within " + std::to_string(limit.count()) + " s");
+    std::fflush(nullptr);
+    std::_Exit(EXIT_FAILURE);
+  }).detach();
+}
+
+void SelfTest::delivered(const std::vector<Json>& batch) {
+  if (passed_->load() || std::none_of(batch.begin(), batch.end(), is_answer)) return;
+  passed_->store(true);
+  print_diagnostic("self-test passed: the page took an answer");
+  pass_();
+}
+
+}  // namespace installer::shell
