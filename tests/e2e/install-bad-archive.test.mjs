@@ -13,11 +13,19 @@ import { dialogMessage } from "./lib/screens.mjs";
 
 let servers;
 let installer;
+let corrupt;
 
 before(async () => {
   resetApplications();
   servers = await Servers.start({ rate: "4m" });
   await servers.tellToFail(PORTS.analyticsPrimary, 400);
+  // The release names the digest of a truncated archive while the server still serves the good
+  // one; the installer keeps the release it reads at start-up, so swapping the served file later
+  // gives a matching digest over a corrupt archive. Written before the launch: the start-up reads
+  // the release at once.
+  const good = readFileSync(servers.archivePath());
+  corrupt = good.subarray(0, Math.floor(good.length * 0.6));
+  servers.writeLatest({ sha512: createHash("sha512").update(corrupt).digest("base64") });
   installer = await Installer.launch("bad-archive");
 });
 
@@ -27,13 +35,6 @@ after(async () => {
 });
 
 test("a wrong digest fails the check, a corrupt archive fails the placement, Quit ends the installer", async () => {
-  // The release names the digest of a truncated archive while the server still serves the good
-  // one; the installer keeps the release it read first, so swapping the served file afterwards
-  // gives a matching digest over a corrupt archive.
-  const good = readFileSync(servers.archivePath());
-  const corrupt = good.subarray(0, Math.floor(good.length * 0.6));
-  servers.writeLatest({ sha512: createHash("sha512").update(corrupt).digest("base64") });
-
   await installer.waitText(text("install"));
   await installer.click(text("install"));
   assert.match(await dialogMessage(installer, text("install_faild")), new RegExp(text("hint_error_step_verify_file").replace(/\./g, "\\.")));
