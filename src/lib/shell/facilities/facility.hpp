@@ -24,15 +24,17 @@ void register_opener_facility(CommandTable& table);
 void register_path_facilities(CommandTable& table);
 void register_app_facilities(CommandTable& table);
 void register_clipboard_facility(CommandTable& table);
+void register_event_facilities(CommandTable& table, Outbox& outbox);
 
 // Every facility of the window.
-inline void register_shell_facilities(CommandTable& table, PageSession& session) {
+inline void register_shell_facilities(CommandTable& table, PageSession& session, Outbox& outbox) {
   register_window_facilities(table, session);
   register_dialog_facility(table, session);
   register_opener_facility(table);
   register_path_facilities(table);
   register_app_facilities(table);
   register_clipboard_facility(table);
+  register_event_facilities(table, outbox);
 }
 
 }  // namespace installer::shell

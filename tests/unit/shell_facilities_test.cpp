@@ -1,0 +1,153 @@
+// The shell facilities that need no toolkit: the path utilities (text only), the dialogs' buttons,
+// the application information and page events.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+
+#include "bridge/dispatcher.hpp"
+#include "identity.hpp"
+#include "shell/facilities/facility.hpp"
+#include "shell/facilities/path_text.hpp"
+
+using namespace installer;
+using namespace installer::shell;
+
+namespace {
+
+class DialogWindow final : public platform::WebWindow {
+ public:
+  std::vector<platform::MessageDialog> dialogs;
+  bool answer = true;
+
+  void load(const std::string&) override {}
+  void evaluate(const std::string&, const std::string&, std::string, EvaluationDone) override {}
+  void show() override {}
+  void hide() override {}
+  void focus() override {}
+  void unminimize() override {}
+  void start_dragging() override {}
+  void destroy() override {}
+  bool message_dialog(const platform::MessageDialog& dialog) override {
+    dialogs.push_back(dialog);
+    return answer;
+  }
+};
+
+struct Harness {
+  CommandTable table;
+  TaskRuntime runtime{1};
+  Dispatcher dispatcher{table, runtime};
+  Outbox outbox;
+  std::deque<std::function<void()>> posted;
+  PageSession session{outbox, dispatcher, {[this](std::function<void()> task) { posted.push_back(std::move(task)); }, [] {}}};
+  DialogWindow window;
+
+  Harness() {
+    register_path_facilities(table);
+    register_app_facilities(table);
+    register_dialog_facility(table, session);
+    register_event_facilities(table, outbox);
+    session.start(window);
+    outbox.drain();
+  }
+
+  // Facilities run on the main thread, so the answer is there when dispatch returns.
+  Result<Json> call(const std::string& name, Json args = Json::object()) {
+    std::optional<Result<Json>> answer;
+    dispatcher.dispatch(name, std::move(args), [](ChannelId, Json) {}, [&](Result<Json> r) { answer = std::move(r); });
+    EXPECT_TRUE(answer.has_value()) << name;
+    return answer.value_or(fail("no answer"));
+  }
+};
+
+}  // namespace
+
+TEST(PathText, WorksOnTheTextAsScriptAuthorsExpect) {
+  namespace pt = path_text;
+  struct Case { const char* path; const char* normalized; const char* base; const char* dir; const char* ext; bool absolute; };
+  const Case cases[] = {
+      {"/a/b/c.txt", "/a/b/c.txt", "c.txt", "/a/b", ".txt", true},
+      {"/a//b/./../c/", "/a/c/", "c", "/a//b/./..", "", true},
+      {"a/b/..", "a", "..", "a/b", "", false},
+      {"../../x.tar.gz", "../../x.tar.gz", "x.tar.gz", "../..", ".gz", false},
+      {"/../x", "/x", "x", "/..", "", true},
+      {"/", "/", "", "/", "", true},
+      {"", ".", "", ".", "", false},
+      {"name", "name", "name", ".", "", false},
+      {".profile", ".profile", ".profile", ".", "", false},
+      {"dir/file.", "dir/file.", "file.", "dir", ".", false},
+      {"/Applications/Lumora Melodrift.app/", "/Applications/Lumora Melodrift.app/", "Lumora Melodrift.app", "/Applications", ".app", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(pt::normalize(c.path), c.normalized) << c.path;
+    EXPECT_EQ(pt::base_name(c.path), c.base) << c.path;
+    EXPECT_EQ(pt::dir_name(c.path), c.dir) << c.path;
+    EXPECT_EQ(pt::extension(c.path), c.ext) << c.path;
+    EXPECT_EQ(pt::is_absolute(c.path), c.absolute) << c.path;
+  }
+  // A suffix is taken off only when something of the name is left.
+  EXPECT_EQ(pt::base_name("/a/b.zip", ".zip"), "b");
+  EXPECT_EQ(pt::base_name("/a/.zip", ".zip"), ".zip");
+  EXPECT_EQ(pt::base_name("/a/b.zip", ".tar"), "b.zip");
+}
+
+TEST(ShellFacilities, PathUtilitiesAnswerThroughTheBridge) {
+  Harness h;
+  EXPECT_EQ(h.call("path.normalize", {{"path", "/a/./b/../c"}}).value(), "/a/c");
+  EXPECT_EQ(h.call("path.basename", {{"path", "/x/y.zip"}, {"ext", ".zip"}}).value(), "y");
+  EXPECT_EQ(h.call("path.dirname", {{"path", "/x/y.zip"}}).value(), "/x");
+  EXPECT_EQ(h.call("path.extname", {{"path", "/x/y.zip"}}).value(), ".zip");
+  EXPECT_EQ(h.call("path.is_absolute", {{"path", "x"}}).value(), false);
+  auto wrong = h.call("path.normalize", {{"path", 3}});
+  ASSERT_FALSE(wrong.ok());
+  EXPECT_EQ(wrong.error().text, "invalid args `path` for command `path.normalize`: invalid type: integer `3`, expected a string");
+}
+
+TEST(ShellFacilities, DialogsCarryTheirDefaultButtons) {
+  Harness h;
+  struct Case { const char* name; Json args; const char* ok; std::optional<std::string> cancel; };
+  const Case cases[] = {
+      {"dialog.message", Json::object(), "OK", std::nullopt},
+      {"dialog.ask", Json::object(), "Yes", "No"},
+      {"dialog.confirm", Json::object(), "OK", "Cancel"},
+      {"dialog.ask", {{"okLabel", "Install"}, {"cancelLabel", "Later"}}, "Install", "Later"},
+      {"dialog.message", {{"cancelLabel", "Close"}}, "OK", "Close"},
+  };
+  for (const auto& c : cases) {
+    auto args = c.args;
+    args["title"] = "T";
+    args["message"] = "M";
+    h.window.answer = std::string(c.name) != "dialog.confirm";
+    EXPECT_EQ(h.call(c.name, args).value(), h.window.answer) << c.name;
+    ASSERT_FALSE(h.window.dialogs.empty());
+    EXPECT_EQ(h.window.dialogs.back().ok_label, c.ok) << c.name;
+    EXPECT_EQ(h.window.dialogs.back().cancel_label, c.cancel) << c.name;
+    EXPECT_EQ(h.window.dialogs.back().message, "M");
+  }
+}
+
+TEST(ShellFacilities, ApplicationInformation) {
+  Harness h;
+  EXPECT_EQ(h.call("app.bundle_type").value(), "app");
+  EXPECT_EQ(h.call("app.shell_version").value(), identity::kShellVersion);
+  EXPECT_EQ(h.call("app.version").value(), identity::kVersion);
+}
+
+TEST(ShellFacilities, EmittedEventsReachThePageBeforeTheAnswer) {
+  Harness h;
+  h.session.on_page_message(R"({"id":"e1","cmd":"event.emit","args":{"event":"step","payload":{"n":1}}})", "app://localhost/");
+  h.session.on_page_message(R"({"id":"e2","cmd":"event.emit_to","args":{"target":"main","event":"step"}})", "app://localhost/");
+  h.session.on_page_message(R"({"id":"e3","cmd":"event.emit_to","args":{"target":"other","event":"step"}})", "app://localhost/");
+  h.session.on_page_message(R"({"id":"e4","cmd":"event.emit","args":{"event":""}})", "app://localhost/");
+  std::vector<std::string> order;
+  for (const auto& item : h.outbox.drain()) {
+    if (item["kind"] == "event") {
+      order.push_back("event:" + item["payload"].dump());
+    } else {
+      order.push_back(item["id"].get<std::string>() + (item["ok"].get<bool>() ? "" : ":" + item["error"].get<std::string>()));
+    }
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"event:{\"n\":1}", "e1", "event:null", "e2", "e3",
+                                             "e4:invalid args `event` for command `event.emit`: an event needs a name"}));
+}
