@@ -48,6 +48,7 @@ struct Harness {
     register_app_facilities(table);
     register_dialog_facility(table, session);
     register_event_facilities(table, outbox);
+    register_refused_facilities(table);
     session.start(window);
     outbox.drain();
   }
@@ -150,4 +151,13 @@ TEST(ShellFacilities, EmittedEventsReachThePageBeforeTheAnswer) {
   }
   EXPECT_EQ(order, (std::vector<std::string>{"event:{\"n\":1}", "e1", "event:null", "e2", "e3",
                                              "e4:invalid args `event` for command `event.emit`: an event needs a name"}));
+}
+
+TEST(ShellFacilities, ProgramsAndFileDialogsAreWithheld) {
+  Harness h;
+  for (const char* name : {"shell.execute", "dialog.open", "dialog.save"}) {
+    auto answer = h.call(name, {{"program", "/bin/sh"}});
+    ASSERT_FALSE(answer.ok()) << name;
+    EXPECT_EQ(answer.error().text, std::string("Command ") + name + " not allowed by ACL");
+  }
 }

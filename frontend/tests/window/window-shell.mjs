@@ -213,6 +213,8 @@ async function firstRun(driver) {
     ["App.version", {}, "Command App.version not found"],
     ["clipboard.read_text", {}, "Command clipboard.read_text not allowed by ACL"],
     ["window.set_size", { width: 10, height: 10 }, "Command window.set_size not allowed by ACL"],
+    ["shell.execute", { program: "/bin/sh" }, "Command shell.execute not allowed by ACL"],
+    ["dialog.open", {}, "Command dialog.open not allowed by ACL"],
     [
       "window.listen_close",
       {},

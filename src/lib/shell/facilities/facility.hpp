@@ -25,6 +25,8 @@ void register_path_facilities(CommandTable& table);
 void register_app_facilities(CommandTable& table);
 void register_clipboard_facility(CommandTable& table);
 void register_event_facilities(CommandTable& table, Outbox& outbox);
+// Granted to the page in principle, withheld on purpose.
+void register_refused_facilities(CommandTable& table);
 
 // Every facility of the window.
 inline void register_shell_facilities(CommandTable& table, PageSession& session, Outbox& outbox) {
@@ -35,6 +37,7 @@ inline void register_shell_facilities(CommandTable& table, PageSession& session,
   register_app_facilities(table);
   register_clipboard_facility(table);
   register_event_facilities(table, outbox);
+  register_refused_facilities(table);
 }
 
 }  // namespace installer::shell
