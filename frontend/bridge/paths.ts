@@ -6,3 +6,9 @@ export const homeDir = () => invoke<string>(Facility.pathHomeDir);
 export const appCacheDir = () => invoke<string>(Facility.pathAppCacheDir);
 export const configDir = () => invoke<string>(Facility.pathConfigDir);
 export const join = (...parts: string[]) => invoke<string>(Facility.pathJoin, { parts });
+// Text only: nothing is looked up on disk.
+export const normalize = (path: string) => invoke<string>(Facility.pathNormalize, { path });
+export const basename = (path: string, ext?: string) => invoke<string>(Facility.pathBasename, { path, ext });
+export const dirname = (path: string) => invoke<string>(Facility.pathDirname, { path });
+export const extname = (path: string) => invoke<string>(Facility.pathExtname, { path });
+export const isAbsolute = (path: string) => invoke<boolean>(Facility.pathIsAbsolute, { path });

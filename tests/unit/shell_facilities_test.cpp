@@ -1,125 +1,165 @@
-// The window's and the clipboard's facilities as the page calls them, against a fake window: each
-// query's answer from one known state, actions reaching the window, a window already gone, and text
-// the clipboard must not take.
+// The shell facilities that need no toolkit: the path utilities (text only), the dialogs' buttons,
+// the application information and page events.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <optional>
-#include <string>
-#include <vector>
 
-#include "core/system_text.hpp"
+#include "bridge/dispatcher.hpp"
+#include "identity.hpp"
 #include "shell/facilities/facility.hpp"
-#include "support/fake_window.hpp"
+#include "shell/facilities/path_text.hpp"
 
 using namespace installer;
-using installer::testing::SessionHarness;
+using namespace installer::shell;
 
 namespace {
 
-platform::WindowState known_state() {
-  platform::WindowState state;
-  state.title = "Installer";
-  state.inner_size = {600, 400};
-  state.outer_size = {600, 428};
-  state.inner_position = {340, 228};
-  state.outer_position = {340, 200};
-  state.scale_factor = 2;
-  state.theme = platform::WindowState::Theme::Dark;
-  state.visible = true;
-  state.focused = false;
-  state.minimized = true;
-  state.maximized = false;
-  state.fullscreen = true;
-  state.resizable = false;
-  state.decorated = true;
-  state.monitors = {{"Left", {-1920, 0}, {1920, 1080}, 1}, {"Built-in", {0, 0}, {1280, 800}, 2}};
-  state.current_monitor = 0;
-  state.primary_monitor = 1;
-  state.cursor_position = {12.5, -3};
-  return state;
-}
+class DialogWindow final : public platform::WebWindow {
+ public:
+  std::vector<platform::MessageDialog> dialogs;
+  bool answer = true;
 
-struct Facilities : SessionHarness {
-  std::vector<std::string> written;  // what reached the clipboard
-  Facilities() {
-    shell::register_window_facilities(table, session);
-    shell::register_clipboard_facility(table, [this](const std::string& text) -> Status {
-      written.push_back(text);
-      return success();
-    });
-    window.snapshot = known_state();
+  void load(const std::string&) override {}
+  void evaluate(const std::string&, const std::string&, std::string, EvaluationDone) override {}
+  void show() override {}
+  void hide() override {}
+  void focus() override {}
+  void unminimize() override {}
+  void toggle_maximize() override {}
+  platform::WindowState state() const override { return {}; }
+  void start_dragging() override {}
+  void destroy() override {}
+  bool message_dialog(const platform::MessageDialog& dialog) override {
+    dialogs.push_back(dialog);
+    return answer;
   }
 };
 
-Json ok(Json value) { return {{"ok", true}, {"value", std::move(value)}}; }
+struct Harness {
+  CommandTable table;
+  TaskRuntime runtime{1};
+  Dispatcher dispatcher{table, runtime};
+  Outbox outbox;
+  std::deque<std::function<void()>> posted;
+  PageSession session{outbox, dispatcher, {[this](std::function<void()> task) { posted.push_back(std::move(task)); }, [] {}}};
+  DialogWindow window;
 
-const Json kLeft = Json::parse(R"({"name":"Left","position":{"x":-1920,"y":0},"size":{"width":1920,"height":1080},"scale_factor":1})");
-const Json kBuiltIn = Json::parse(R"({"name":"Built-in","position":{"x":0,"y":0},"size":{"width":1280,"height":800},"scale_factor":2})");
+  Harness() {
+    register_path_facilities(table);
+    register_app_facilities(table);
+    register_dialog_facility(table, session);
+    register_event_facilities(table, outbox);
+    register_refused_facilities(table);
+    session.start(window);
+    outbox.drain();
+  }
+
+  // Facilities run on the main thread, so the answer is there when dispatch returns.
+  Result<Json> call(const std::string& name, Json args = Json::object()) {
+    std::optional<Result<Json>> answer;
+    dispatcher.dispatch(name, std::move(args), [](ChannelId, Json) {}, [&](Result<Json> r) { answer = std::move(r); });
+    EXPECT_TRUE(answer.has_value()) << name;
+    return answer.value_or(fail("no answer"));
+  }
+};
 
 }  // namespace
 
-TEST(WindowFacilities, EachQueryAnswersItsPartOfTheWindowsState) {
-  const std::pair<const char*, Json> cases[] = {
-      {"window.title", "Installer"},
-      {"window.inner_size", {{"width", 600}, {"height", 400}}},
-      {"window.outer_size", {{"width", 600}, {"height", 428}}},
-      {"window.inner_position", {{"x", 340}, {"y", 228}}},
-      {"window.outer_position", {{"x", 340}, {"y", 200}}},
-      {"window.scale_factor", 2},
-      {"window.theme", "dark"},
-      {"window.is_visible", true},
-      {"window.is_focused", false},
-      {"window.is_minimized", true},
-      {"window.is_maximized", false},
-      {"window.is_fullscreen", true},
-      {"window.is_resizable", false},
-      {"window.is_decorated", true},
-      {"window.current_monitor", kLeft},
-      {"window.primary_monitor", kBuiltIn},
-      {"window.available_monitors", Json::array({kLeft, kBuiltIn})},
-      {"window.cursor_position", {{"x", 12.5}, {"y", -3}}},
+TEST(PathText, WorksOnTheTextAsScriptAuthorsExpect) {
+  namespace pt = path_text;
+  struct Case { const char* path; const char* normalized; const char* base; const char* dir; const char* ext; bool absolute; };
+  const Case cases[] = {
+      {"/a/b/c.txt", "/a/b/c.txt", "c.txt", "/a/b", ".txt", true},
+      {"/a//b/./../c/", "/a/c/", "c", "/a//b/./..", "", true},
+      {"a/b/..", "a", "..", "a/b", "", false},
+      {"../../x.tar.gz", "../../x.tar.gz", "x.tar.gz", "../..", ".gz", false},
+      {"/../x", "/x", "x", "/..", "", true},
+      {"/", "/", "", "/", "", true},
+      {"", ".", "", ".", "", false},
+      {"name", "name", "name", ".", "", false},
+      {".profile", ".profile", ".profile", ".", "", false},
+      {"dir/file.", "dir/file.", "file.", "dir", ".", false},
+      {"/Applications/Lumora Melodrift.app/", "/Applications/Lumora Melodrift.app/", "Lumora Melodrift.app", "/Applications", ".app", true},
   };
-  Facilities h;
-  for (const auto& [name, expected] : cases) EXPECT_EQ(h.call(name), ok(expected)) << name;
-}
-
-TEST(WindowFacilities, WhatTheSystemDoesNotNameIsNull) {
-  Facilities h;
-  h.window.snapshot.theme = platform::WindowState::Theme::Light;
-  h.window.snapshot.current_monitor = std::nullopt;  // a window on no display
-  h.window.snapshot.primary_monitor = 7;              // an index the list does not have
-  EXPECT_EQ(h.call("window.theme"), ok("light"));
-  EXPECT_EQ(h.call("window.current_monitor"), ok(nullptr));
-  EXPECT_EQ(h.call("window.primary_monitor"), ok(nullptr));
-  h.window.snapshot.monitors.clear();
-  EXPECT_EQ(h.call("window.available_monitors"), ok(Json::array()));
-}
-
-TEST(WindowFacilities, ToggleMaximizeReachesTheWindow) {
-  Facilities h;
-  EXPECT_EQ(h.call("window.toggle_maximize"), ok(nullptr));
-  EXPECT_EQ(h.window.trace, "load show toggle_maximize send[c]");
-}
-
-TEST(WindowFacilities, AWindowAlreadyGoneAnswersNull) {
-  Facilities h;
-  h.session.on_window_destroyed();
-  // Nothing reaches the page any more either, so the facility is run as the dispatcher would.
-  for (const char* name : {"window.title", "window.inner_size", "window.is_visible", "window.available_monitors",
-                           "window.toggle_maximize"}) {
-    auto answer = h.table.find(name)->run(Args(Json::object(), {}));
-    ASSERT_TRUE(answer) << name;
-    EXPECT_EQ(*answer, Json(nullptr)) << name;
+  for (const auto& c : cases) {
+    EXPECT_EQ(pt::normalize(c.path), c.normalized) << c.path;
+    EXPECT_EQ(pt::base_name(c.path), c.base) << c.path;
+    EXPECT_EQ(pt::dir_name(c.path), c.dir) << c.path;
+    EXPECT_EQ(pt::extension(c.path), c.ext) << c.path;
+    EXPECT_EQ(pt::is_absolute(c.path), c.absolute) << c.path;
   }
-  EXPECT_EQ(h.window.trace, "load show quit");  // nothing was done to the window
+  // A suffix is taken off only when something of the name is left.
+  EXPECT_EQ(pt::base_name("/a/b.zip", ".zip"), "b");
+  EXPECT_EQ(pt::base_name("/a/.zip", ".zip"), ".zip");
+  EXPECT_EQ(pt::base_name("/a/b.zip", ".tar"), "b.zip");
 }
 
-TEST(ClipboardFacility, WritesTextAndRefusesTextWithANul) {
-  Facilities h;
-  EXPECT_EQ(h.call("clipboard.write_text", {{"text", "Lumora ✓\nzweite Zeile"}}), ok(nullptr));
-  EXPECT_EQ(h.call("clipboard.write_text", {{"text", std::string("cut\0short", 9)}}),
-            (Json{{"ok", false}, {"error", kNulByteText}}));
-  EXPECT_EQ(h.written, std::vector<std::string>{"Lumora ✓\nzweite Zeile"});
-  EXPECT_EQ(h.call("clipboard.read_text"),
-            (Json{{"ok", false}, {"error", "Command clipboard.read_text not allowed by ACL"}}));
+TEST(ShellFacilities, PathUtilitiesAnswerThroughTheBridge) {
+  Harness h;
+  EXPECT_EQ(h.call("path.normalize", {{"path", "/a/./b/../c"}}).value(), "/a/c");
+  EXPECT_EQ(h.call("path.basename", {{"path", "/x/y.zip"}, {"ext", ".zip"}}).value(), "y");
+  EXPECT_EQ(h.call("path.dirname", {{"path", "/x/y.zip"}}).value(), "/x");
+  EXPECT_EQ(h.call("path.extname", {{"path", "/x/y.zip"}}).value(), ".zip");
+  EXPECT_EQ(h.call("path.is_absolute", {{"path", "x"}}).value(), false);
+  auto wrong = h.call("path.normalize", {{"path", 3}});
+  ASSERT_FALSE(wrong.ok());
+  EXPECT_EQ(wrong.error().text, "invalid args `path` for command `path.normalize`: invalid type: integer `3`, expected a string");
+}
+
+TEST(ShellFacilities, DialogsCarryTheirDefaultButtons) {
+  Harness h;
+  struct Case { const char* name; Json args; const char* ok; std::optional<std::string> cancel; };
+  const Case cases[] = {
+      {"dialog.message", Json::object(), "OK", std::nullopt},
+      {"dialog.ask", Json::object(), "Yes", "No"},
+      {"dialog.confirm", Json::object(), "OK", "Cancel"},
+      {"dialog.ask", {{"okLabel", "Install"}, {"cancelLabel", "Later"}}, "Install", "Later"},
+      {"dialog.message", {{"cancelLabel", "Close"}}, "OK", "Close"},
+  };
+  for (const auto& c : cases) {
+    auto args = c.args;
+    args["title"] = "T";
+    args["message"] = "M";
+    h.window.answer = std::string(c.name) != "dialog.confirm";
+    EXPECT_EQ(h.call(c.name, args).value(), h.window.answer) << c.name;
+    ASSERT_FALSE(h.window.dialogs.empty());
+    EXPECT_EQ(h.window.dialogs.back().ok_label, c.ok) << c.name;
+    EXPECT_EQ(h.window.dialogs.back().cancel_label, c.cancel) << c.name;
+    EXPECT_EQ(h.window.dialogs.back().message, "M");
+  }
+}
+
+TEST(ShellFacilities, ApplicationInformation) {
+  Harness h;
+  EXPECT_EQ(h.call("app.bundle_type").value(), "app");
+  EXPECT_EQ(h.call("app.shell_version").value(), identity::kShellVersion);
+  EXPECT_EQ(h.call("app.version").value(), identity::kVersion);
+}
+
+TEST(ShellFacilities, EmittedEventsReachThePageBeforeTheAnswer) {
+  Harness h;
+  h.session.on_page_message(R"({"id":"e1","cmd":"event.emit","args":{"event":"step","payload":{"n":1}}})", "app://localhost/");
+  h.session.on_page_message(R"({"id":"e2","cmd":"event.emit_to","args":{"target":"main","event":"step"}})", "app://localhost/");
+  h.session.on_page_message(R"({"id":"e3","cmd":"event.emit_to","args":{"target":"other","event":"step"}})", "app://localhost/");
+  h.session.on_page_message(R"({"id":"e4","cmd":"event.emit","args":{"event":""}})", "app://localhost/");
+  std::vector<std::string> order;
+  for (const auto& item : h.outbox.drain()) {
+    if (item["kind"] == "event") {
+      order.push_back("event:" + item["payload"].dump());
+    } else {
+      order.push_back(item["id"].get<std::string>() + (item["ok"].get<bool>() ? "" : ":" + item["error"].get<std::string>()));
+    }
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"event:{\"n\":1}", "e1", "event:null", "e2", "e3",
+                                             "e4:invalid args `event` for command `event.emit`: an event needs a name"}));
+}
+
+TEST(ShellFacilities, ProgramsAndFileDialogsAreWithheld) {
+  Harness h;
+  for (const char* name : {"shell.execute", "dialog.open", "dialog.save"}) {
+    auto answer = h.call(name, {{"program", "/bin/sh"}});
+    ASSERT_FALSE(answer.ok()) << name;
+    EXPECT_EQ(answer.error().text, std::string("Command ") + name + " not allowed by ACL");
+  }
 }

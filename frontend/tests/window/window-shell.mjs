@@ -189,6 +189,8 @@ async function firstRun(driver) {
     cache: await call(session, "path.app_cache_dir"),
     home: await call(session, "path.home_dir"),
     config: await call(session, "path.config_dir"),
+    normalized: await call(session, "path.normalize", { path: "/a/./b/../c.app/" }),
+    bundleType: await call(session, "app.bundle_type"),
   };
   equal(
     answers,
@@ -201,6 +203,8 @@ async function firstRun(driver) {
       cache: { ok: true, value: join(env.XDG_CACHE_HOME, identifier) },
       home: { ok: true, value: home },
       config: { ok: true, value: env.XDG_CONFIG_HOME },
+      normalized: { ok: true, value: "/a/c.app/" },
+      bundleType: { ok: true, value: "app" },
     },
     "the page calls facilities and gets their answers",
   );
@@ -209,6 +213,8 @@ async function firstRun(driver) {
     ["App.version", {}, "Command App.version not found"],
     ["clipboard.read_text", {}, "Command clipboard.read_text not allowed by ACL"],
     ["window.set_size", { width: 10, height: 10 }, "Command window.set_size not allowed by ACL"],
+    ["shell.execute", { program: "/bin/sh" }, "Command shell.execute not allowed by ACL"],
+    ["dialog.open", {}, "Command dialog.open not allowed by ACL"],
     [
       "window.listen_close",
       {},
@@ -221,6 +227,8 @@ async function firstRun(driver) {
     ],
   ];
   for (const [cmd, args, text] of rejections) equal(await call(session, cmd, args), { ok: false, error: text }, `${cmd} ${JSON.stringify(args)} is refused`);
+  equal(await call(session, "event.emit", { event: "probe-ping", payload: 1 }), { ok: true, value: null }, "event.emit is answered");
+  check(await session.runAsync(scripts.awaitEvent, "probe-ping", 5000), "an event the page emits reaches its listeners");
 
   // Web links go to the desktop's opener; nothing else does.
   equal(await call(session, "opener.open_url", { url: "https://example.com/eula/?x=1" }), { ok: true, value: null }, "a web link is opened");

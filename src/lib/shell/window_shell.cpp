@@ -55,7 +55,7 @@ void run_window_shell(CommandTable& table) {
   }
 
   auto window = platform::open_web_window(window_setup(), session);
-  register_shell_facilities(table, session);
+  register_shell_facilities(table, session, outbox);
   session.start(*window, std::move(taken));
   g_session = &session;
   platform::run_loop();

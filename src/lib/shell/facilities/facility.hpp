@@ -30,15 +30,20 @@ void register_app_facilities(CommandTable& table);
 // The writer is the platform's clipboard; tests give their own.
 using ClipboardWriter = std::function<Status(const std::string& text)>;
 void register_clipboard_facility(CommandTable& table, ClipboardWriter write);
+void register_event_facilities(CommandTable& table, Outbox& outbox);
+// Granted to the page in principle, withheld on purpose.
+void register_refused_facilities(CommandTable& table);
 
 // Every facility of the window.
-inline void register_shell_facilities(CommandTable& table, PageSession& session) {
+inline void register_shell_facilities(CommandTable& table, PageSession& session, Outbox& outbox) {
   register_window_facilities(table, session);
   register_dialog_facility(table, session);
   register_opener_facility(table);
   register_path_facilities(table);
   register_app_facilities(table);
   register_clipboard_facility(table, platform::write_clipboard_text);
+  register_event_facilities(table, outbox);
+  register_refused_facilities(table);
 }
 
 }  // namespace installer::shell

@@ -4,6 +4,7 @@
 #include "identity.hpp"
 #include "platform/user_folders.hpp"
 #include "shell/facilities/facility.hpp"
+#include "shell/facilities/path_text.hpp"
 
 namespace installer::shell {
 namespace {
@@ -39,6 +40,24 @@ void register_path_facilities(CommandTable& table) {
   table.add(facility("path.app_cache_dir", {}, [](const Args&) { return folder(app_cache_folder(), "cache"); }));
   table.add(facility("path.config_dir", {}, [](const Args&) { return folder(platform::config_folder(), "configuration"); }));
   table.add(facility("path.join", {{"parts", ArgType::Json}}, [](const Args& args) { return join(args.json("parts")); }));
+
+  // Text-only utilities: nothing is looked up on disk.
+  const Param path{"path", ArgType::String};
+  table.add(facility("path.normalize", {path}, [](const Args& args) -> Result<Json> {
+    return Json(path_text::normalize(args.string("path")));
+  }));
+  table.add(facility("path.basename", {path, {"ext", ArgType::OptionalString}}, [](const Args& args) -> Result<Json> {
+    return Json(path_text::base_name(args.string("path"), args.optional_string("ext").value_or("")));
+  }));
+  table.add(facility("path.dirname", {path}, [](const Args& args) -> Result<Json> {
+    return Json(path_text::dir_name(args.string("path")));
+  }));
+  table.add(facility("path.extname", {path}, [](const Args& args) -> Result<Json> {
+    return Json(path_text::extension(args.string("path")));
+  }));
+  table.add(facility("path.is_absolute", {path}, [](const Args& args) -> Result<Json> {
+    return Json(path_text::is_absolute(args.string("path")));
+  }));
 }
 
 }  // namespace installer::shell
