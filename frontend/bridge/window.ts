@@ -68,6 +68,28 @@ export async function onCloseRequested(handler: CloseRequestHandler): Promise<()
   return unregister;
 }
 
+/** Sizes and places in logical points (CSS pixels); the display's pixels are these times the scale factor. */
+export interface LogicalSize {
+  width: number;
+  height: number;
+}
+/** From the top left of the primary display. */
+export interface LogicalPosition {
+  x: number;
+  y: number;
+}
+export interface Monitor {
+  /** The display's model or name; empty when the system names none. */
+  name: string;
+  position: LogicalPosition;
+  size: LogicalSize;
+  scale_factor: number;
+}
+export type Theme = "light" | "dark";
+
+/** Every query answers null once the window is gone. */
+const query = <T>(name: string) => () => invoke<T | null>(name);
+
 /** The window "main" as the page controls it. */
 export const appWindow = {
   /** Asks to close: goes through the close-request handlers like the system's close control. */
@@ -78,4 +100,23 @@ export const appWindow = {
   setFocus: () => invoke<null>(Facility.windowSetFocus),
   unminimize: () => invoke<null>(Facility.windowUnminimize),
   startDragging: () => invoke<null>(Facility.windowStartDragging),
+  toggleMaximize: () => invoke<null>(Facility.windowToggleMaximize),
+  title: query<string>(Facility.windowTitle),
+  innerSize: query<LogicalSize>(Facility.windowInnerSize),
+  outerSize: query<LogicalSize>(Facility.windowOuterSize),
+  innerPosition: query<LogicalPosition>(Facility.windowInnerPosition),
+  outerPosition: query<LogicalPosition>(Facility.windowOuterPosition),
+  scaleFactor: query<number>(Facility.windowScaleFactor),
+  theme: query<Theme>(Facility.windowTheme),
+  isVisible: query<boolean>(Facility.windowIsVisible),
+  isFocused: query<boolean>(Facility.windowIsFocused),
+  isMinimized: query<boolean>(Facility.windowIsMinimized),
+  isMaximized: query<boolean>(Facility.windowIsMaximized),
+  isFullscreen: query<boolean>(Facility.windowIsFullscreen),
+  isResizable: query<boolean>(Facility.windowIsResizable),
+  isDecorated: query<boolean>(Facility.windowIsDecorated),
+  currentMonitor: query<Monitor>(Facility.windowCurrentMonitor),
+  primaryMonitor: query<Monitor>(Facility.windowPrimaryMonitor),
+  availableMonitors: query<Monitor[]>(Facility.windowAvailableMonitors),
+  cursorPosition: query<LogicalPosition>(Facility.windowCursorPosition),
 };

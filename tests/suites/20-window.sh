@@ -5,7 +5,8 @@
 # tests/window/first_frame_probe: nothing but the page's colour until the whole welcome screen
 # shows at once), the platform globals, calls and rejections, 100,000 answers
 # in order, 100,000 progress messages of a real download (from a file server the test runs on
-# 127.0.0.1:19002) in order and before its answer, the opener, refused navigation, hide, show and
+# 127.0.0.1:19002) in order and before its answer, the opener, the window's queries, the clipboard
+# (read back with xclip), refused navigation, hide, show and
 # drag, message dialogs, refused and allowed close, shared local storage, the served files, answers
 # after a navigation, the page loaded again after its web process is killed (with stand-in update and
 # analytics servers on the loopback settings' ports 18080 and 18081).

@@ -3,66 +3,19 @@
 // what the session answers to the page's messages.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
-#include "bridge/dispatcher.hpp"
-#include "shell/page_session.hpp"
+#include "support/fake_window.hpp"
 
 using namespace installer;
 using namespace installer::shell;
+using installer::testing::kPageUrl;
 
 namespace {
 
-constexpr const char* kPageUrl = "app://localhost/index.html";
-
-// Records what the session makes the window do, as one line of words.
-class FakeWindow final : public platform::WebWindow {
- public:
-  explicit FakeWindow(platform::WebWindowEvents& events) : events_(events) {}
-
-  std::string trace;
-  std::vector<std::string> batches;     // every batch sent, as the page receives it
-  std::vector<EvaluationDone> pending;  // evaluations sent and not yet completed, oldest first
-
-  void load(const std::string& url) override { note(url == kPageUrl ? "load" : "load:" + url); }
-  void evaluate(const std::string&, const std::string& parameter, std::string argument, EvaluationDone done) override {
-    ASSERT_EQ(parameter, "batch");
-    std::string items;
-    for (const auto& item : Json::parse(argument))
-      items += (items.empty() ? "" : ",") + (item["kind"] == "event" ? item["event"].get<std::string>() : item["id"].get<std::string>());
-    note("send[" + items + "]");
-    batches.push_back(std::move(argument));
-    pending.push_back(std::move(done));
-  }
-  void show() override { note("show"); }
-  void hide() override { note("hide"); }
-  void focus() override { note("focus"); }
-  void unminimize() override { note("unminimize"); }
-  void start_dragging() override { note("drag"); }
-  void destroy() override {
-    note("destroy");
-    events_.on_window_destroyed();
-  }
-  bool message_dialog(const platform::MessageDialog&) override { return true; }
-  void note(const std::string& word) { trace += (trace.empty() ? "" : " ") + word; }
-
- private:
-  platform::WebWindowEvents& events_;
-};
-
-struct Harness {
-  CommandTable table;
-  TaskRuntime runtime{1};
-  Dispatcher dispatcher{table, runtime};
-  Outbox outbox;
-  std::deque<std::function<void()>> posted;
-  PageSession session{outbox, dispatcher,
-                      {[this](std::function<void()> task) { posted.push_back(std::move(task)); },
-                       [this] { window.note("quit"); }}};
-  FakeWindow window{session};
-
+// The session on its fake window, with two commands of its own and a vocabulary of steps.
+struct Harness : installer::testing::SessionHarness {
   Harness() {
     table.add({"echo", {{"value", ArgType::Json}}, Runs::MainThread,
                [](const Args& args) -> Result<Json> { return args.json("value"); }});
@@ -70,12 +23,6 @@ struct Harness {
                  session.listen_close(true);
                  return Json(nullptr);
                }});
-    session.start(window);
-  }
-
-  // One main-loop turn: everything posted so far runs.
-  void turn() {
-    for (auto tasks = std::move(posted); !tasks.empty(); tasks.pop_front()) tasks.front()();
   }
 
   // Runs one step of a sequence: a call from the page ("call:<id>"), "listen" (the page listens for

@@ -26,6 +26,8 @@ class DialogWindow final : public platform::WebWindow {
   void hide() override {}
   void focus() override {}
   void unminimize() override {}
+  void toggle_maximize() override {}
+  platform::WindowState state() const override { return {}; }
   void start_dragging() override {}
   void destroy() override {}
   bool message_dialog(const platform::MessageDialog& dialog) override {

@@ -1,6 +1,6 @@
 // The installer's real window under a virtual display, driven through WebKitWebDriver.
 // Usage: node window-shell.mjs <bundle> <output folder>
-// Needs DISPLAY (run under xvfb-run with a 1280x800 screen), WebKitWebDriver, xwininfo, xdotool,
+// Needs DISPLAY (run under xvfb-run with a 1280x800 screen), WebKitWebDriver, xwininfo, xdotool, xclip,
 // ImageMagick, and FIRST_FRAME_PROBE: the path of the first-frame probe (tests/window).
 // Writes <output folder>/window.png, a capture of the window as the user sees it, and
 // first-frame-first.png / first-frame-settled.png, the first frame that showed anything and the one
@@ -276,6 +276,27 @@ async function firstRun(driver) {
     { width: 600, height: 400, x: (screen.width - 600) / 2, y: (screen.height - 400) / 2 },
     "the window is 600 x 400 and centred",
   );
+  // What the page may ask of the window: GTK's own answers, in logical points from the screen's top left.
+  const queries = {};
+  for (const name of ["title", "inner_size", "inner_position", "scale_factor", "is_resizable", "is_visible", "primary_monitor"])
+    queries[name] = (await call(session, `window.${name}`)).value;
+  equal(
+    { ...queries, primary_monitor: queries.primary_monitor && queries.primary_monitor.size },
+    {
+      title: "Installer",
+      inner_size: { width: 600, height: 400 },
+      inner_position: { x: win.x, y: win.y },
+      scale_factor: 1,
+      is_resizable: false,
+      is_visible: true,
+      primary_monitor: screen,
+    },
+    "the window answers the page's queries",
+  );
+  // The page writes the clipboard; another program reads it from the display.
+  const copied = "Lumora Melodrift ✓ 0.1.12";
+  equal(await call(session, "clipboard.write_text", { text: copied }), { ok: true, value: null }, "the page writes the clipboard");
+  equal(execFileSync("xclip", ["-o", "-selection", "clipboard"], { encoding: "utf8", timeout: 5000 }), copied, "another program pastes what the page wrote");
   await sleep(500); // let the page settle before the picture
   const shot = join(outDir, "window.png");
   execFileSync("import", ["-window", win.id, shot]);

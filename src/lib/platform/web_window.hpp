@@ -4,12 +4,14 @@
 // about the page; the platform only shows the page, carries messages and reports what happens.
 // Everything here runs on the main thread, except post_to_main_loop.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/result.hpp"
 
@@ -70,6 +72,49 @@ struct MessageDialog {
   std::optional<std::string> cancel_label;  // a second button, chosen by Escape too
 };
 
+// Places and sizes on the desktop in logical points (the toolkit's device-independent unit, what the
+// window's configured 600 x 400 is measured in), with the origin at the top left of the primary
+// display and y growing downwards on every platform. Physical pixels are these times the scale factor.
+struct DesktopPoint {
+  double x = 0;
+  double y = 0;
+};
+struct DesktopSize {
+  double width = 0;
+  double height = 0;
+};
+
+struct Monitor {
+  std::string name;  // the display's model or localised name; empty when the system has none
+  DesktopPoint position;
+  DesktopSize size;
+  double scale_factor = 1;
+};
+
+// What the window is at one moment, read whole from the toolkit for each query the page makes.
+struct WindowState {
+  std::string title;
+  DesktopSize inner_size;  // the content, where the page is
+  DesktopSize outer_size;  // with the window's frame, where it has one
+  DesktopPoint inner_position;
+  DesktopPoint outer_position;
+  double scale_factor = 1;
+  enum class Theme { Light, Dark } theme = Theme::Light;
+  bool visible = false;
+  bool focused = false;
+  bool minimized = false;
+  bool maximized = false;
+  bool fullscreen = false;
+  bool resizable = false;
+  bool decorated = false;
+  std::vector<Monitor> monitors;
+  // Indexes into `monitors`: the one that holds (most of) the window and the system's primary one;
+  // none when the system names none.
+  std::optional<std::size_t> current_monitor;
+  std::optional<std::size_t> primary_monitor;
+  DesktopPoint cursor_position;
+};
+
 class WebWindow {
  public:
   virtual ~WebWindow() = default;
@@ -88,6 +133,9 @@ class WebWindow {
   virtual void hide() = 0;
   virtual void focus() = 0;  // raise it and give it the keyboard focus
   virtual void unminimize() = 0;
+  // Maximises the window, or gives it back its earlier size when it is maximised (macOS: zoom).
+  virtual void toggle_maximize() = 0;
+  virtual WindowState state() const = 0;
   // Moves the window with the pointer while the button pressed on the page stays down; nothing when
   // no button is down.
   virtual void start_dragging() = 0;

@@ -2,7 +2,11 @@
 // Shell facilities are entries of the command table like the host's commands, but refused with the
 // permission text unless the window's permissions grant them.
 
+#include <functional>
+#include <string>
+
 #include "bridge/command_table.hpp"
+#include "platform/clipboard.hpp"
 #include "shell/page_session.hpp"
 
 namespace installer::shell {
@@ -23,7 +27,9 @@ void register_dialog_facility(CommandTable& table, PageSession& session);
 void register_opener_facility(CommandTable& table);
 void register_path_facilities(CommandTable& table);
 void register_app_facilities(CommandTable& table);
-void register_clipboard_facility(CommandTable& table);
+// The writer is the platform's clipboard; tests give their own.
+using ClipboardWriter = std::function<Status(const std::string& text)>;
+void register_clipboard_facility(CommandTable& table, ClipboardWriter write);
 void register_event_facilities(CommandTable& table, Outbox& outbox);
 // Granted to the page in principle, withheld on purpose.
 void register_refused_facilities(CommandTable& table);
@@ -35,7 +41,7 @@ inline void register_shell_facilities(CommandTable& table, PageSession& session,
   register_opener_facility(table);
   register_path_facilities(table);
   register_app_facilities(table);
-  register_clipboard_facility(table);
+  register_clipboard_facility(table, platform::write_clipboard_text);
   register_event_facilities(table, outbox);
   register_refused_facilities(table);
 }

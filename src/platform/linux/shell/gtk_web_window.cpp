@@ -8,6 +8,7 @@
 #include "navigation_policy.hpp"
 #include "web_context.hpp"
 #include "web_view.hpp"
+#include "window_state.hpp"
 
 namespace installer::platform {
 namespace {
@@ -125,6 +126,16 @@ void GtkWebWindow::focus() {
 void GtkWebWindow::unminimize() {
   if (window_) gtk_window_deiconify(window_);
 }
+
+void GtkWebWindow::toggle_maximize() {
+  if (!window_) return;
+  if (gtk_window_is_maximized(window_))
+    gtk_window_unmaximize(window_);
+  else
+    gtk_window_maximize(window_);
+}
+
+WindowState GtkWebWindow::state() const { return window_ ? read_window_state(window_) : WindowState{}; }
 
 void GtkWebWindow::start_dragging() {
   if (!window_ || !pressed_) return;

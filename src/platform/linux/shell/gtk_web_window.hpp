@@ -31,6 +31,8 @@ class GtkWebWindow final : public WebWindow {
   void hide() override;
   void focus() override;
   void unminimize() override;
+  void toggle_maximize() override;
+  WindowState state() const override;
   void start_dragging() override;
   void destroy() override;
   bool message_dialog(const MessageDialog& dialog) override;

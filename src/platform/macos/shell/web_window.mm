@@ -16,6 +16,7 @@
 #import "macos/shell/page_navigation.hpp"
 #import "macos/shell/preferred_language.hpp"
 #import "macos/shell/window_delegate.hpp"
+#import "macos/shell/window_state.hpp"
 #include "platform/web_window.hpp"
 
 namespace installer::platform {
@@ -47,6 +48,8 @@ class MacWebWindow final : public WebWindow {
   void hide() override;
   void focus() override;
   void unminimize() override;
+  void toggle_maximize() override;
+  WindowState state() const override;
   void start_dragging() override;
   void destroy() override;
   bool message_dialog(const MessageDialog& dialog) override;
@@ -187,6 +190,13 @@ void MacWebWindow::focus() {
 void MacWebWindow::unminimize() {
   if (open_ && window_.miniaturized) [window_ deminiaturize:nil];
 }
+
+void MacWebWindow::toggle_maximize() {
+  // The zoom control's own action: between the standard (largest) frame and the user's.
+  if (open_) [window_ zoom:nil];
+}
+
+WindowState MacWebWindow::state() const { return open_ ? read_window_state(window_) : WindowState{}; }
 
 void MacWebWindow::start_dragging() {
   // The page asks after its own mouse-down handler has run: the press is still the current one as

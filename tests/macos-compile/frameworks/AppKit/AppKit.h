@@ -1,6 +1,6 @@
 // Declarations of the AppKit API the macOS window shell uses, written from Apple's documentation
-// (NSApplication.h, NSResponder.h, NSColor.h, NSEvent.h, NSWindow.h, NSView.h, NSText.h, NSControl.h,
-// NSButton.h, NSAlert.h, NSMenu.h, NSMenuItem.h, NSScreen.h, NSWorkspace.h). Compile check only: a build on a Mac
+// (NSApplication.h, NSResponder.h, NSColor.h, NSAppearance.h, NSEvent.h, NSWindow.h, NSView.h, NSText.h,
+// NSControl.h, NSButton.h, NSAlert.h, NSMenu.h, NSMenuItem.h, NSScreen.h, NSWorkspace.h, NSPasteboard.h). Compile check only: a build on a Mac
 // uses the SDK. Each declaration carries the first macOS release that has it. Enumerator names of the
 // 10.12 SDK are used where AppKit renamed older constants; their values are unchanged since 10.0.
 #pragma once
@@ -16,6 +16,17 @@ API_AVAILABLE(macos(10.0))
 @interface NSColor : NSObject
 + (NSColor*)colorWithSRGBRed:(CGFloat)red green:(CGFloat)green blue:(CGFloat)blue alpha:(CGFloat)alpha
     API_AVAILABLE(macos(10.7));
+@end
+
+// NSAppearance.h
+typedef NSString* NSAppearanceName;
+extern NSAppearanceName const NSAppearanceNameAqua API_AVAILABLE(macos(10.9));
+extern NSAppearanceName const NSAppearanceNameDarkAqua API_AVAILABLE(macos(10.14));
+
+API_AVAILABLE(macos(10.9))
+@interface NSAppearance : NSObject
+- (nullable NSAppearanceName)bestMatchFromAppearancesWithNames:(NSArray<NSAppearanceName>*)appearances
+    API_AVAILABLE(macos(10.14));
 @end
 
 // NSResponder.h
@@ -40,6 +51,7 @@ API_AVAILABLE(macos(10.0))
 @property(readonly) NSEventType type API_AVAILABLE(macos(10.0));
 @property(nullable, readonly, weak) NSWindow* window API_AVAILABLE(macos(10.0));
 @property(class, readonly) NSUInteger pressedMouseButtons API_AVAILABLE(macos(10.6));
+@property(class, readonly) NSPoint mouseLocation API_AVAILABLE(macos(10.0));
 + (nullable NSEvent*)otherEventWithType:(NSEventType)type
                                location:(NSPoint)location
                           modifierFlags:(NSEventModifierFlags)flags
@@ -128,6 +140,8 @@ API_AVAILABLE(macos(10.0))
 typedef NS_OPTIONS(NSUInteger, NSWindowStyleMask){
     NSWindowStyleMaskTitled = 1 << 0,
     NSWindowStyleMaskMiniaturizable = 1 << 2,
+    NSWindowStyleMaskResizable = 1 << 3,
+    NSWindowStyleMaskFullScreen API_AVAILABLE(macos(10.7)) = 1 << 14,
     NSWindowStyleMaskFullSizeContentView API_AVAILABLE(macos(10.10)) = 1 << 15,
 };
 typedef NS_ENUM(NSUInteger, NSBackingStoreType){
@@ -169,6 +183,14 @@ API_AVAILABLE(macos(10.0))
 @property(nullable, strong) __kindof NSView* contentView API_AVAILABLE(macos(10.0));
 @property(nullable, weak) id<NSWindowDelegate> delegate API_AVAILABLE(macos(10.0));
 @property(getter=isMiniaturized, readonly) BOOL miniaturized API_AVAILABLE(macos(10.0));
+@property(getter=isVisible, readonly) BOOL visible API_AVAILABLE(macos(10.0));
+@property(getter=isKeyWindow, readonly) BOOL keyWindow API_AVAILABLE(macos(10.0));
+@property(getter=isZoomed, readonly) BOOL zoomed API_AVAILABLE(macos(10.0));
+@property NSWindowStyleMask styleMask API_AVAILABLE(macos(10.0));
+@property(nullable, readonly, strong) NSScreen* screen API_AVAILABLE(macos(10.0));
+@property(readonly) CGFloat backingScaleFactor API_AVAILABLE(macos(10.7));
+@property(readonly, strong) NSAppearance* effectiveAppearance API_AVAILABLE(macos(10.14));
+- (NSRect)contentRectForFrameRect:(NSRect)frameRect API_AVAILABLE(macos(10.3));
 - (nullable NSButton*)standardWindowButton:(NSWindowButton)b API_AVAILABLE(macos(10.2));
 - (void)center API_AVAILABLE(macos(10.0));
 - (void)makeKeyAndOrderFront:(nullable id)sender API_AVAILABLE(macos(10.0));
@@ -178,6 +200,7 @@ API_AVAILABLE(macos(10.0))
 - (void)performWindowDragWithEvent:(NSEvent*)event API_AVAILABLE(macos(10.11));
 // Action messages the main menu sends.
 - (void)performMiniaturize:(nullable id)sender API_AVAILABLE(macos(10.0));
+- (void)zoom:(nullable id)sender API_AVAILABLE(macos(10.0));
 @end
 
 // NSAlert.h
@@ -217,6 +240,10 @@ API_AVAILABLE(macos(10.0))
 API_AVAILABLE(macos(10.0))
 @interface NSScreen : NSObject
 @property(class, readonly, nullable, strong) NSScreen* mainScreen API_AVAILABLE(macos(10.0));
+@property(class, readonly, copy) NSArray<NSScreen*>* screens API_AVAILABLE(macos(10.0));
+@property(readonly) NSRect frame API_AVAILABLE(macos(10.0));
+@property(readonly) CGFloat backingScaleFactor API_AVAILABLE(macos(10.7));
+@property(readonly, copy) NSString* localizedName API_AVAILABLE(macos(10.15));
 @end
 
 // NSWorkspace.h
@@ -224,6 +251,17 @@ API_AVAILABLE(macos(10.0))
 @interface NSWorkspace : NSObject
 @property(class, readonly, strong) NSWorkspace* sharedWorkspace API_AVAILABLE(macos(10.0));
 - (BOOL)openURL:(NSURL*)url API_AVAILABLE(macos(10.0));
+@end
+
+// NSPasteboard.h
+typedef NSString* NSPasteboardType;
+extern NSPasteboardType const NSPasteboardTypeString API_AVAILABLE(macos(10.6));
+
+API_AVAILABLE(macos(10.0))
+@interface NSPasteboard : NSObject
+@property(class, readonly, strong) NSPasteboard* generalPasteboard API_AVAILABLE(macos(10.0));
+- (NSInteger)clearContents API_AVAILABLE(macos(10.6));
+- (BOOL)setString:(NSString*)string forType:(NSPasteboardType)dataType API_AVAILABLE(macos(10.0));
 @end
 
 NS_ASSUME_NONNULL_END

@@ -80,6 +80,7 @@ API_AVAILABLE(macos(10.0))
 @property(readonly) NSUInteger length API_AVAILABLE(macos(10.0));
 + (instancetype)stringWithCharacters:(const unichar*)characters length:(NSUInteger)length API_AVAILABLE(macos(10.0));
 - (void)getCharacters:(unichar*)buffer range:(NSRange)range API_AVAILABLE(macos(10.0));
+- (BOOL)isEqualToString:(NSString*)aString API_AVAILABLE(macos(10.0));
 @end
 
 // NSArray.h: @[…] literals need arrayWithObjects:count:.
@@ -87,6 +88,7 @@ API_AVAILABLE(macos(10.0))
 @interface NSArray<__covariant ObjectType> : NSObject
 @property(readonly) NSUInteger count API_AVAILABLE(macos(10.0));
 @property(nullable, nonatomic, readonly) ObjectType firstObject API_AVAILABLE(macos(10.6));
+- (ObjectType)objectAtIndex:(NSUInteger)index API_AVAILABLE(macos(10.0));
 + (instancetype)arrayWithObjects:(const ObjectType _Nonnull[_Nullable])objects count:(NSUInteger)cnt API_AVAILABLE(macos(10.0));
 @end
 
