@@ -2,67 +2,28 @@
 // the application information and page events.
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <optional>
-
-#include "bridge/dispatcher.hpp"
 #include "identity.hpp"
 #include "shell/facilities/facility.hpp"
 #include "shell/facilities/path_text.hpp"
+#include "support/fake_window.hpp"
 
 using namespace installer;
 using namespace installer::shell;
 
 namespace {
 
-class DialogWindow final : public platform::WebWindow {
- public:
-  std::vector<platform::MessageDialog> dialogs;
-  bool answer = true;
-
-  void load(const std::string&) override {}
-  void evaluate(const std::string&, const std::string&, std::string, EvaluationDone) override {}
-  void show() override {}
-  void hide() override {}
-  void focus() override {}
-  void unminimize() override {}
-  void toggle_maximize() override {}
-  platform::WindowState state() const override { return {}; }
-  void start_dragging() override {}
-  void destroy() override {}
-  bool message_dialog(const platform::MessageDialog& dialog) override {
-    dialogs.push_back(dialog);
-    return answer;
-  }
-};
-
-struct Harness {
-  CommandTable table;
-  TaskRuntime runtime{1};
-  Dispatcher dispatcher{table, runtime};
-  Outbox outbox;
-  std::deque<std::function<void()>> posted;
-  PageSession session{outbox, dispatcher, {[this](std::function<void()> task) { posted.push_back(std::move(task)); }, [] {}}};
-  DialogWindow window;
-
+struct Harness : installer::testing::SessionHarness {
   Harness() {
     register_path_facilities(table);
     register_app_facilities(table);
     register_dialog_facility(table, session);
     register_event_facilities(table, outbox);
     register_refused_facilities(table);
-    session.start(window);
-    outbox.drain();
-  }
-
-  // Facilities run on the main thread, so the answer is there when dispatch returns.
-  Result<Json> call(const std::string& name, Json args = Json::object()) {
-    std::optional<Result<Json>> answer;
-    dispatcher.dispatch(name, std::move(args), [](ChannelId, Json) {}, [&](Result<Json> r) { answer = std::move(r); });
-    EXPECT_TRUE(answer.has_value()) << name;
-    return answer.value_or(fail("no answer"));
   }
 };
+
+Json ok(Json value) { return {{"ok", true}, {"value", std::move(value)}}; }
+Json refused(const std::string& text) { return {{"ok", false}, {"error", text}}; }
 
 }  // namespace
 
@@ -97,14 +58,13 @@ TEST(PathText, WorksOnTheTextAsScriptAuthorsExpect) {
 
 TEST(ShellFacilities, PathUtilitiesAnswerThroughTheBridge) {
   Harness h;
-  EXPECT_EQ(h.call("path.normalize", {{"path", "/a/./b/../c"}}).value(), "/a/c");
-  EXPECT_EQ(h.call("path.basename", {{"path", "/x/y.zip"}, {"ext", ".zip"}}).value(), "y");
-  EXPECT_EQ(h.call("path.dirname", {{"path", "/x/y.zip"}}).value(), "/x");
-  EXPECT_EQ(h.call("path.extname", {{"path", "/x/y.zip"}}).value(), ".zip");
-  EXPECT_EQ(h.call("path.is_absolute", {{"path", "x"}}).value(), false);
-  auto wrong = h.call("path.normalize", {{"path", 3}});
-  ASSERT_FALSE(wrong.ok());
-  EXPECT_EQ(wrong.error().text, "invalid args `path` for command `path.normalize`: invalid type: integer `3`, expected a string");
+  EXPECT_EQ(h.call("path.normalize", {{"path", "/a/./b/../c"}}), ok("/a/c"));
+  EXPECT_EQ(h.call("path.basename", {{"path", "/x/y.zip"}, {"ext", ".zip"}}), ok("y"));
+  EXPECT_EQ(h.call("path.dirname", {{"path", "/x/y.zip"}}), ok("/x"));
+  EXPECT_EQ(h.call("path.extname", {{"path", "/x/y.zip"}}), ok(".zip"));
+  EXPECT_EQ(h.call("path.is_absolute", {{"path", "x"}}), ok(false));
+  EXPECT_EQ(h.call("path.normalize", {{"path", 3}}),
+            refused("invalid args `path` for command `path.normalize`: invalid type: integer `3`, expected a string"));
 }
 
 TEST(ShellFacilities, DialogsCarryTheirDefaultButtons) {
@@ -121,8 +81,8 @@ TEST(ShellFacilities, DialogsCarryTheirDefaultButtons) {
     auto args = c.args;
     args["title"] = "T";
     args["message"] = "M";
-    h.window.answer = std::string(c.name) != "dialog.confirm";
-    EXPECT_EQ(h.call(c.name, args).value(), h.window.answer) << c.name;
+    h.window.dialog_answer = std::string(c.name) != "dialog.confirm";
+    EXPECT_EQ(h.call(c.name, args), ok(h.window.dialog_answer)) << c.name;
     ASSERT_FALSE(h.window.dialogs.empty());
     EXPECT_EQ(h.window.dialogs.back().ok_label, c.ok) << c.name;
     EXPECT_EQ(h.window.dialogs.back().cancel_label, c.cancel) << c.name;
@@ -132,17 +92,18 @@ TEST(ShellFacilities, DialogsCarryTheirDefaultButtons) {
 
 TEST(ShellFacilities, ApplicationInformation) {
   Harness h;
-  EXPECT_EQ(h.call("app.bundle_type").value(), "app");
-  EXPECT_EQ(h.call("app.shell_version").value(), identity::kShellVersion);
-  EXPECT_EQ(h.call("app.version").value(), identity::kVersion);
+  EXPECT_EQ(h.call("app.bundle_type"), ok("app"));
+  EXPECT_EQ(h.call("app.shell_version"), ok(identity::kShellVersion));
+  EXPECT_EQ(h.call("app.version"), ok(identity::kVersion));
 }
 
 TEST(ShellFacilities, EmittedEventsReachThePageBeforeTheAnswer) {
   Harness h;
-  h.session.on_page_message(R"({"id":"e1","cmd":"event.emit","args":{"event":"step","payload":{"n":1}}})", "app://localhost/");
-  h.session.on_page_message(R"({"id":"e2","cmd":"event.emit_to","args":{"target":"main","event":"step"}})", "app://localhost/");
-  h.session.on_page_message(R"({"id":"e3","cmd":"event.emit_to","args":{"target":"other","event":"step"}})", "app://localhost/");
-  h.session.on_page_message(R"({"id":"e4","cmd":"event.emit","args":{"event":""}})", "app://localhost/");
+  h.outbox.drain();
+  h.session.on_page_message(R"({"id":"e1","cmd":"event.emit","args":{"event":"step","payload":{"n":1}}})", installer::testing::kPageUrl);
+  h.session.on_page_message(R"({"id":"e2","cmd":"event.emit_to","args":{"target":"main","event":"step"}})", installer::testing::kPageUrl);
+  h.session.on_page_message(R"({"id":"e3","cmd":"event.emit_to","args":{"target":"other","event":"step"}})", installer::testing::kPageUrl);
+  h.session.on_page_message(R"({"id":"e4","cmd":"event.emit","args":{"event":""}})", installer::testing::kPageUrl);
   std::vector<std::string> order;
   for (const auto& item : h.outbox.drain()) {
     if (item["kind"] == "event") {
@@ -158,8 +119,6 @@ TEST(ShellFacilities, EmittedEventsReachThePageBeforeTheAnswer) {
 TEST(ShellFacilities, ProgramsAndFileDialogsAreWithheld) {
   Harness h;
   for (const char* name : {"shell.execute", "dialog.open", "dialog.save"}) {
-    auto answer = h.call(name, {{"program", "/bin/sh"}});
-    ASSERT_FALSE(answer.ok()) << name;
-    EXPECT_EQ(answer.error().text, std::string("Command ") + name + " not allowed by ACL");
+    EXPECT_EQ(h.call(name, {{"program", "/bin/sh"}}), refused(std::string("Command ") + name + " not allowed by ACL"));
   }
 }

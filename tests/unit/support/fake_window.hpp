@@ -26,6 +26,8 @@ class FakeWindow final : public platform::WebWindow {
   std::vector<std::string> batches;     // every batch sent, as the page receives it
   std::vector<EvaluationDone> pending;  // evaluations sent and not yet completed, oldest first
   platform::WindowState snapshot;       // what state() answers
+  std::vector<platform::MessageDialog> dialogs;  // every dialog shown
+  bool dialog_answer = true;                     // what each dialog answers
 
   void load(const std::string& url) override { note(url == kPageUrl ? "load" : "load:" + url); }
   void evaluate(const std::string&, const std::string& parameter, std::string argument, EvaluationDone done) override {
@@ -48,7 +50,10 @@ class FakeWindow final : public platform::WebWindow {
     note("destroy");
     events_.on_window_destroyed();
   }
-  bool message_dialog(const platform::MessageDialog&) override { return true; }
+  bool message_dialog(const platform::MessageDialog& dialog) override {
+    dialogs.push_back(dialog);
+    return dialog_answer;
+  }
   void note(const std::string& word) { trace += (trace.empty() ? "" : " ") + word; }
 
  private:
