@@ -81,6 +81,14 @@ async function open({ scenario = {}, locale = "en-US", storage = {}, holdScripts
     // The welcome screen shows before the application has started (after its first frame); a test
     // acts once the application has taken the screen over (its start-up publishes sendParse first).
     await page.waitForFunction(() => typeof window.sendParse === "function");
+    // Taking the prerendered markup over (hydration) runs in later tasks; the controls answer once
+    // React holds every one of them, and their effects have run a frame later.
+    await page.waitForFunction(() =>
+      [...document.querySelectorAll("#root button, #root [role=combobox], #root a, #root input")].every((element) =>
+        Object.keys(element).some((key) => key.startsWith("__reactProps$")),
+      ),
+    );
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
   }
   return { page, context, errors, consoleErrors, release };
 }
