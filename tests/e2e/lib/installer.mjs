@@ -130,6 +130,14 @@ export class Installer {
       // screen's first frame); a test, quicker than any person, waits for it (its start-up
       // publishes sendParse first).
       await waitFor("the page's application", () => installer.session.execute("return typeof window.sendParse === 'function'"));
+      // It takes the prerendered screen over (hydration) in later tasks; its controls answer once
+      // React holds every one of them.
+      await waitFor("the page's controls", () =>
+        installer.session.execute(
+          "return [...document.querySelectorAll('#root button, #root [role=combobox], #root a, #root input')]" +
+            ".every((element) => Object.keys(element).some((key) => key.startsWith('__reactProps$')))",
+        ),
+      );
     } catch (error) {
       await installer.stop();
       throw error;
