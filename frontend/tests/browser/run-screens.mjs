@@ -4,6 +4,7 @@ import { createServer } from "node:http";
 import { mkdirSync, readFileSync, existsSync } from "node:fs";
 import { extname, join, normalize } from "node:path";
 import { chromium } from "playwright-core";
+import { controlsTakenOver } from "../support/page-taken-over.mjs";
 import { cases } from "./screen-cases.mjs";
 
 const [root, port, screenshotDir] = process.argv.slice(2);
@@ -81,13 +82,8 @@ async function open({ scenario = {}, locale = "en-US", storage = {}, holdScripts
     // The welcome screen shows before the application has started (after its first frame); a test
     // acts once the application has taken the screen over (its start-up publishes sendParse first).
     await page.waitForFunction(() => typeof window.sendParse === "function");
-    // Taking the prerendered markup over (hydration) runs in later tasks; the controls answer once
-    // React holds every one of them, and their effects have run a frame later.
-    await page.waitForFunction(() =>
-      [...document.querySelectorAll("#root button, #root [role=combobox], #root a, #root input")].every((element) =>
-        Object.keys(element).some((key) => key.startsWith("__reactProps$")),
-      ),
-    );
+    // The controls' effects have run a frame after they were taken over.
+    await page.waitForFunction(controlsTakenOver);
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
   }
   return { page, context, errors, consoleErrors, release };

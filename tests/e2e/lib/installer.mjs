@@ -5,6 +5,7 @@ import { execFileSync, spawn } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import { controlsTakenOver } from "../../../frontend/tests/support/page-taken-over.mjs";
 import { closedPort, E2E_DIR, portOpen } from "./servers.mjs";
 import { byText, Session, sleep, WebDriverError, waitFor } from "./webdriver.mjs";
 
@@ -130,14 +131,7 @@ export class Installer {
       // screen's first frame); a test, quicker than any person, waits for it (its start-up
       // publishes sendParse first).
       await waitFor("the page's application", () => installer.session.execute("return typeof window.sendParse === 'function'"));
-      // It takes the prerendered screen over (hydration) in later tasks; its controls answer once
-      // React holds every one of them.
-      await waitFor("the page's controls", () =>
-        installer.session.execute(
-          "return [...document.querySelectorAll('#root button, #root [role=combobox], #root a, #root input')]" +
-            ".every((element) => Object.keys(element).some((key) => key.startsWith('__reactProps$')))",
-        ),
-      );
+      await waitFor("the page's controls", () => installer.session.execute(`return (${controlsTakenOver})()`));
     } catch (error) {
       await installer.stop();
       throw error;
