@@ -4,6 +4,7 @@ import { createServer } from "node:http";
 import { mkdirSync, readFileSync, existsSync } from "node:fs";
 import { extname, join, normalize } from "node:path";
 import { chromium } from "playwright-core";
+import { hostStartupScript } from "../support/host-startup-script.mjs";
 import { controlsTakenOver } from "../support/page-taken-over.mjs";
 import { cases } from "./screen-cases.mjs";
 
@@ -46,10 +47,13 @@ if (screenshotDir) mkdirSync(screenshotDir, { recursive: true });
 /**
  * A fresh page (own storage) with the given scenario and browser language. With `holdScripts` the
  * page's script files are held back until `release()`, so the page shows only what it draws before
- * any of them runs; the page is returned once its root element is there.
+ * any of them runs; the page is returned once its root element is there. `holdFiles` (a pattern)
+ * holds back only the files it matches, the page opening as usual.
  */
-async function open({ scenario = {}, locale = "en-US", storage = {}, holdScripts = false } = {}) {
+async function open({ scenario = {}, locale = "en-US", storage = {}, holdScripts = false, holdFiles = undefined } = {}) {
   const context = await browser.newContext({ viewport: { width: 600, height: 400 }, locale });
+  // The platform values, defined before any page script by the real host's own start-up script.
+  await context.addInitScript(hostStartupScript());
   await context.addInitScript(
     ([scenario, storage]) => {
       window.__scenario = scenario;
@@ -62,7 +66,8 @@ async function open({ scenario = {}, locale = "en-US", storage = {}, holdScripts
   );
   const held = [];
   let releasing = false;
-  if (holdScripts) await context.route(/\.js$/, (route) => (releasing ? route.continue() : held.push(route)));
+  const hold = holdScripts ? /\.js$/ : holdFiles;
+  if (hold) await context.route(hold, (route) => (releasing ? route.continue() : held.push(route)));
   const release = async () => {
     releasing = true;
     await Promise.all(held.splice(0).map((route) => route.continue()));
