@@ -1,4 +1,4 @@
-// The platform values (Overview; Part 1.1): four globals that the host's start-up script defines
+// The platform values: four globals that the host's start-up script defines
 // before any page script runs. The page chooses every platform-specific value through them, and reads
 // them only here; they are deliberately not declared on `Window`, so a direct read elsewhere does not
 // type-check.
