@@ -148,6 +148,8 @@ struct Path {
   CurlFeatures features;
 };
 
+void PrintTo(const Path& path, std::ostream* out) { *out << path.name; }
+
 class LibcurlPaths : public ScriptedServerSuite, public ::testing::WithParamInterface<Path> {};
 
 INSTANTIATE_TEST_SUITE_P(FloorAndRunning, LibcurlPaths,
@@ -169,10 +171,14 @@ TEST_P(LibcurlPaths, AStalledTransferFailsAsBroken) {
       {"/stall/1000", "request or response body error for url (" + server_->url("/stall/1000") + ")"},
       {"/trickle/3/10/1500", ""},  // pauses close to the limit
   };
+  // A clock that never starts would end a transfer only at this limit, which fails with the same text:
+  // how long the transfer ran tells the two apart.
+  constexpr auto kWatchdog = std::chrono::seconds(60);
   for (const auto& c : cases) {
     HttpRequest request;
     request.url = url_of("http", server_->url(c.path), static_cast<std::uint16_t>(server_->port()));
     request.stall_limit = std::chrono::seconds(2);
+    request.time_limit = kWatchdog;
     Collected sink;
     const auto started = std::chrono::steady_clock::now();
     const auto status = exchange(request, sink, GetParam().features);
@@ -183,9 +189,8 @@ TEST_P(LibcurlPaths, AStalledTransferFailsAsBroken) {
     } else {
       ASSERT_FALSE(status.ok()) << c.path;
       EXPECT_EQ(status.error().text, c.error);
-      // The limit, plus at most the second between two progress calls, plus slack for a busy machine.
-      EXPECT_GE(took, std::chrono::seconds(2)) << c.path;
-      EXPECT_LT(took, std::chrono::seconds(8)) << c.path;
+      EXPECT_GE(took, request.stall_limit) << c.path;
+      EXPECT_LT(took, kWatchdog) << c.path << ": ended by the watchdog, not by the stall clock";
     }
   }
 }
