@@ -44,10 +44,10 @@ const browser = await chromium.launch({
   ],
 });
 
-// playwright's own scripts in the page use these unguarded, so they stay: it names the BigInt typed
+// The harness's own scripts in the page use these, so they stay: playwright names the BigInt typed
 // arrays at its start (BigInt itself, which a page needs to fill them, is deleted) and checks an
-// element's visibility with Element.prototype.checkVisibility.
-const HARNESS_NEEDS = ["BigInt64Array", "BigUint64Array", "Element.checkVisibility"];
+// element's visibility with Element.prototype.checkVisibility; a case drags a picture with a DragEvent.
+const HARNESS_NEEDS = ["BigInt64Array", "BigUint64Array", "Element.checkVisibility", "DragEvent"];
 const missing = missingApis().filter(([owner, name]) => !HARNESS_NEEDS.includes(owner ? `${owner}.${name}` : name));
 // Its report is kept in the page for the summary below.
 const FLOOR_SCRIPT = `window.__missingApis = (${removeMissingApis})(${JSON.stringify(missing)});`;
