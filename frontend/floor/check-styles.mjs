@@ -3,8 +3,9 @@
 // designed for) lacks must degrade harmlessly, and every further one that the "scripts" floor
 // (Safari 13, which must still be usable: every control drawn and reachable) lacks must be a loss
 // named below. Anything else fails, so a new stylesheet or UI-kit version is looked at before it
-// ships. Properties the floors know only as -webkit-… must have that twin beside them (the build
-// adds it from cssTarget), and color-mix() must stay inside @supports. Usage: node check-styles.mjs <built page folder>
+// ships. Single properties are also looked up in browser-compat-data (caniuse lacks many); those the
+// floors know only as -webkit-… must have that twin beside them (the build adds it from cssTarget),
+// and color-mix() must stay inside @supports. Usage: node check-styles.mjs <built page folder>
 import doiuse from "doiuse";
 import postcss from "postcss";
 import { readFileSync, readdirSync } from "node:fs";
@@ -30,6 +31,10 @@ const DEGRADES_HARMLESSLY = {
   "css-gradients": "caniuse's note is about interpolation hints, which the stylesheet does not use",
   "css-appearance": "the unprefixed name; the -webkit- one stands beside it",
   "background-clip-text": "the UI kit's autofill colour fix, inside @supports selector(:has(*))",
+  "property text-size-adjust": "font inflation on phones",
+  "property overscroll-behavior-x": "scroll chaining of the UI kit's scroll areas; the window's page does not scroll",
+  "property -webkit-tap-highlight-color": "the flash of a tapped link on phones",
+  "property scroll-margin": "the margin the UI kit keeps when it scrolls an item of a list into view",
 };
 
 // caniuse feature → what Safari 13 (below the styles floor) loses; the page stays usable.
@@ -53,19 +58,28 @@ function colorMixOutsideSupports(root) {
   return outside;
 }
 
-/** Properties a floor has only as -webkit-… (browser-compat-data), used without that twin in their rule. */
-function prefixMissing(root, floor) {
+/**
+ * The properties of style rules that a floor lacks, by browser-compat-data (caniuse, which doiuse
+ * reads, has no entry for many single properties): "property NAME" → an example, and the properties
+ * the floor has only as -webkit-… that stand without that twin in their rule.
+ */
+function propertiesLacked(root, floor) {
   const releases = floorReleases(floor);
-  const missing = [];
+  const lacked = new Map();
+  const unprefixed = [];
   root.walkDecls((declaration) => {
+    if (declaration.parent.type !== "rule" || declaration.prop.startsWith("--")) return;
     const compat = bcd.css.properties[declaration.prop]?.__compat;
-    if (!compat || supportedBy(compat, releases) || !supportedWithPrefix(compat, "-webkit-", releases)) return;
-    const twin = `-webkit-${declaration.prop}`;
-    if (!declaration.parent.nodes.some((node) => node.type === "decl" && node.prop === twin)) {
-      missing.push(`${declaration.parent.selector ?? ""} { ${declaration} } without ${twin}`);
+    if (!compat || supportedBy(compat, releases)) return;
+    const example = `${declaration.parent.selector} { ${declaration} }`;
+    if (!supportedWithPrefix(compat, "-webkit-", releases)) {
+      if (!lacked.has(`property ${declaration.prop}`)) lacked.set(`property ${declaration.prop}`, example);
+      return;
     }
+    const twin = `-webkit-${declaration.prop}`;
+    if (!declaration.parent.nodes.some((node) => node.type === "decl" && node.prop === twin)) unprefixed.push(`${example} without ${twin}`);
   });
-  return missing;
+  return { lacked, unprefixed };
 }
 
 async function featuresLacked(root, browsers) {
@@ -94,14 +108,16 @@ const oldest = floorBrowsers("scripts");
 for (const sheet of sheets) {
   const root = postcss.parse(readFileSync(join(dir, "assets", sheet), "utf8"));
   for (const declaration of colorMixOutsideSupports(root)) failures.push(`${sheet}: color-mix() outside @supports: ${declaration}`);
-  for (const floor of ["styles", "scripts"]) {
-    for (const declaration of prefixMissing(root, floor)) failures.push(`${sheet}: the ${floor} floor knows only the prefixed name: ${declaration}`);
-  }
-  const onStyles = await featuresLacked(root, styles);
+  const lackedBy = async (floor, browsers) => {
+    const { lacked, unprefixed } = propertiesLacked(root, floor);
+    for (const declaration of unprefixed) failures.push(`${sheet}: the ${floor} floor knows only the prefixed name: ${declaration}`);
+    return new Map([...(await featuresLacked(root, browsers)), ...lacked]);
+  };
+  const onStyles = await lackedBy("styles", styles);
   for (const [feature, example] of onStyles) {
     if (!DEGRADES_HARMLESSLY[feature]) failures.push(`${sheet}: ${feature}, which ${styles.join(", ")} lacks, e.g. ${example}`);
   }
-  for (const [feature, example] of await featuresLacked(root, oldest)) {
+  for (const [feature, example] of await lackedBy("scripts", oldest)) {
     if (!onStyles.has(feature) && !LOST_BELOW_THE_STYLES_FLOOR[feature]) {
       failures.push(`${sheet}: ${feature}, which ${oldest.join(", ")} lacks, e.g. ${example}`);
     }
