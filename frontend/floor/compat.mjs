@@ -2,7 +2,7 @@
 // under a prefix or another name, of unknown version, or added "≤ X" with X above the floor, a
 // feature is missing. One there but "partly implemented" is there: it has its name and works apart
 // from the data's note (the URL constructor of Safari 13 refuses an undefined base, for one), and
-// deleting it would fail the page for using what the floor has; partlySupportedBy lists those.
+// deleting it would fail the page for using what the floor has.
 import bcd from "@mdn/browser-compat-data" with { type: "json" };
 import { floorBrowsers } from "./browsers.mjs";
 
@@ -53,16 +53,6 @@ export function supportedBy(compat, releases) {
     const support = compat?.support?.[browser];
     return [support ?? []].flat().some((statement) => statementSupports(statement, version));
   });
-}
-
-/** Whether `compat` is there on every release of `releases` but only partly implemented on one of them. */
-export function partlySupportedBy(compat, releases) {
-  return (
-    supportedBy(compat, releases) &&
-    releases.some(({ browser, version }) =>
-      [compat.support[browser]].flat().every((statement) => !statementSupports(statement, version) || statement.partial_implementation),
-    )
-  );
 }
 
 /** Whether every release of `releases` has `compat` under the given prefix ("-webkit-"). */
