@@ -8,6 +8,7 @@ import { extname, join, normalize } from "node:path";
 import { chromium } from "playwright-core";
 import { missingApis } from "../../floor/missing-apis.mjs";
 import { removeMissingApis } from "../../floor/remove-missing-apis.mjs";
+import { removeNewerSelectors } from "../../floor/remove-newer-selectors.mjs";
 import { controlsTakenOver } from "../support/page-taken-over.mjs";
 import { cases } from "./screen-cases.mjs";
 
@@ -59,9 +60,10 @@ if (screenshotDir) mkdirSync(screenshotDir, { recursive: true });
 /**
  * A fresh page (own storage) with the given scenario and browser language. With `holdScripts` the
  * page's script files are held back until `release()`, so the page shows only what it draws before
- * any of them runs; the page is returned once its root element is there.
+ * any of them runs; the page is returned once its root element is there. With `safari13Selectors`
+ * the style rules Safari 13.0 drops (`:is()`, `:where()`) are deleted once the page has loaded.
  */
-async function open({ scenario = {}, locale = "en-US", storage = {}, holdScripts = false } = {}) {
+async function open({ scenario = {}, locale = "en-US", storage = {}, holdScripts = false, safari13Selectors = false } = {}) {
   const context = await browser.newContext({ viewport: { width: 600, height: 400 }, locale });
   await context.addInitScript({ content: FLOOR_SCRIPT });
   await context.addInitScript(
@@ -90,6 +92,7 @@ async function open({ scenario = {}, locale = "en-US", storage = {}, holdScripts
   });
   await page.goto(pageUrl, { waitUntil: holdScripts ? "commit" : "load" });
   floorReport ??= await page.evaluate(() => window.__missingApis);
+  if (safari13Selectors && !(await page.evaluate(removeNewerSelectors))) throw new Error("no rule with :is() or :where() to delete");
   if (holdScripts) {
     await page.waitForSelector("#root", { state: "attached" });
   } else {
