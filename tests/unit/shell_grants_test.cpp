@@ -51,7 +51,7 @@ TEST(ShellGrants, EachNameAnswersFromTheOneTable) {
     return Json{{"ok", false}, {"error", "Command " + name + why}};
   };
   const Case cases[] = {
-      // Granted, the three beyond the specification's list among them.
+      // Granted, the three beyond the window's planned list among them.
       {"window.show", Json::object(), ok(nullptr)},
       {"window.set_focus", Json::object(), ok(nullptr)},
       {"window.unminimize", Json::object(), ok(nullptr)},

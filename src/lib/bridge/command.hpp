@@ -33,7 +33,7 @@ struct Param {
 
 enum class Runs { MainThread, Background };
 
-// A host command (Part 1.2) or an operation of the shell's built-in facilities, which the window's
+// A host command or an operation of the shell's built-in facilities, which the window's
 // permissions (config/shell_grants.hpp) must grant.
 enum class Origin { HostCommand, Facility };
 

@@ -12,8 +12,7 @@ void add_fs_commands(CommandTable& table);
 
 // Why fs_remove refuses `dir`: it resolves to "/" or to the user's home folder `home`, and removing
 // either would empty the disk, or everything the user has, until the first failure stopped it.
-// Nothing when `dir` may be removed (or does not exist). A mend of an obvious fault: Part 1.3 names
-// no guard, and nothing else about fs_remove changes.
+// Nothing when `dir` may be removed (or does not exist); nothing else about fs_remove changes.
 std::optional<std::string> removal_refusal(const std::string& dir, const std::optional<std::filesystem::path>& home);
 
 }  // namespace installer

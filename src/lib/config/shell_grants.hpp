@@ -1,22 +1,23 @@
 #pragma once
-// The window's permissions (Part 1.4): every operation of the shell's built-in facilities, by the name
+// The window's permissions: every operation of the shell's built-in facilities, by the name
 // the page calls it, granted or withheld. It is the one source of both answers: the dispatcher answers
 // a withheld name "Command X not allowed by ACL" and a name that is neither here nor a host command
 // "Command X not found"; the command table takes a facility only under a name granted here
 // (bridge/command_table.cpp), so nothing is granted anywhere else. The permissions hold for the window
 // "main" and the embedded page only: calls from any other origin are not read at all (shell/page_origin).
 //
-// Departures from the specification's list, written down here where the grants are declared:
-// - Granted beyond it: `window.show`, `window.set_focus` and `window.unminimize`. The page hides the
-//   window while it starts the installed application; when that launch fails it shows the window
+// Departures from the permission list the window was planned with, written down here where the
+// grants are declared:
+// - Granted beyond that list: `window.show`, `window.set_focus` and `window.unminimize`. The page
+//   hides the window while it starts the installed application; when that launch fails it shows the window
 //   again and brings it to the front to say so (frontend/ui/screens/FinishedScreen.tsx), and
 //   `window.unminimize` goes with them for a window the user minimised meanwhile. Without them a
 //   failed launch would leave a running installer that nobody can see.
-// - Granted by it and withheld here, each with its reason at its line: running programs
+// - In that list and withheld here, each with its reason at its line: running programs
 //   (`shell.execute`), the open-file and save-file dialogs, opening a local path with its default
 //   application (`opener.open_path`; the page opens web links only, and `opener.open_url` takes
 //   http and https addresses only).
-// - Granted by it and not built into this shell at all (the page never calls them, so they have no
+// - In that list and not built into this shell at all (the page never calls them, so they have no
 //   name and answer "not found"): path resolution beyond the home, cache and configuration folders,
 //   the window's "is …" queries beyond the seven below (is_maximizable, is_minimizable, is_closable,
 //   is_enabled, is_always_on_top: the configuration fixes their answers), listening and unlistening
@@ -45,7 +46,7 @@ inline constexpr ShellOperation kShellOperations[] = {
     {"opener.open_url", Grant::Granted},
     // A local path would let the page make the desktop run a file.
     {"opener.open_path", Grant::Withheld},
-    {"opener.reveal_item_in_dir", Grant::Withheld},  // not in the specification's list
+    {"opener.reveal_item_in_dir", Grant::Withheld},  // not in the planned list
 
     // Running external programs: the page starts programs only through the host's own commands,
     // which name them; anything that reaches the page could otherwise run anything on the machine.
@@ -60,9 +61,9 @@ inline constexpr ShellOperation kShellOperations[] = {
     {"window.listen_close", Grant::Granted},  // whether the page decides close requests (part of closing)
     {"window.destroy", Grant::Granted},
     {"window.hide", Grant::Granted},
-    {"window.show", Grant::Granted},  // departure: beyond the specification's list (above)
-    {"window.set_focus", Grant::Granted},  // departure: beyond the specification's list (above)
-    {"window.unminimize", Grant::Granted},  // departure: beyond the specification's list (above)
+    {"window.show", Grant::Granted},  // departure: beyond the planned list (above)
+    {"window.set_focus", Grant::Granted},  // departure: beyond the planned list (above)
+    {"window.unminimize", Grant::Granted},  // departure: beyond the planned list (above)
     {"window.toggle_maximize", Grant::Granted},
     {"window.start_dragging", Grant::Granted},
     {"window.title", Grant::Granted},
