@@ -26,7 +26,8 @@ struct Window : installer::testing::SessionHarness {
     register_dialog_facility(table, session);
     // The opener's own registration needs the desktop's hook, which unit tests do not link: a
     // stand-in under its name.
-    table.add(facility("opener.open_url", {{"url", ArgType::String}}, [](const Args&) -> Result<Json> { return Json(nullptr); }));
+    table.add(facility("opener.open_url", {{"url", ArgType::String}},
+                       [](const Args&) -> Result<Json> { return Json(nullptr); }));
     register_path_facilities(table);
     register_app_facilities(table);
     register_clipboard_facility(table, [](const std::string&) -> Status { return success(); });
