@@ -242,13 +242,15 @@ async function firstRun(driver) {
     );
   const cut = await raw('{"id":"raw-cut","cmd":"get_env",', "raw-cut");
   check(cut.ok === false && String(cut.error).startsWith("malformed call: parse error at line 1"), "a message cut short after its id is refused with the reason", cut);
-  const lone = { raw: "<lone>", escaped: "<escaped>" };
-  for (const [form, marker] of Object.entries(lone))
-    equal(
-      await raw(`{"id":"lone-${form}","cmd":"path.normalize","args":{"path":"a${marker}b"}}`, `lone-${form}`),
-      { ok: true, value: "a\uFFFDb" },
-      `a lone surrogate, ${form}, reads as U+FFFD`,
-    );
+  equal(
+    await raw('{"id":"lone-escaped","cmd":"path.normalize","args":{"path":"a<escaped>b"}}', "lone-escaped"),
+    { ok: true, value: "a\uFFFDb" },
+    "a lone surrogate, escaped, reads as U+FFFD",
+  );
+  // WebKitGTK's conversion of the posted string to UTF-8 ends the text at a raw lone surrogate, so the
+  // host sees a cut-short message: it must still answer, not leave the page's promise waiting.
+  const loneRaw = await raw('{"id":"lone-raw","cmd":"path.normalize","args":{"path":"a<lone>b"}}', "lone-raw");
+  check(loneRaw.ok === false && String(loneRaw.error).startsWith("malformed call: "), "a lone surrogate, raw, is answered", loneRaw);
   equal(await call(session, "app.version"), { ok: true, value: "0.1.12" }, "the window answers on after the hostile messages");
   equal(await call(session, "event.emit", { event: "probe-ping", payload: 1 }), { ok: true, value: null }, "event.emit is answered");
   check(await session.runAsync(scripts.awaitEvent, "probe-ping", 5000), "an event the page emits reaches its listeners");
