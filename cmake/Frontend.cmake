@@ -4,7 +4,7 @@ set(FRONTEND_DIST "${CMAKE_BINARY_DIR}/frontend-dist")
 set(EMBEDDED_ASSETS_SOURCE "${CMAKE_BINARY_DIR}/generated/embedded_assets.cpp")
 file(GLOB_RECURSE FRONTEND_SOURCES CONFIGURE_DEPENDS
      "${FRONTEND_DIR}/*.ts" "${FRONTEND_DIR}/*.tsx" "${FRONTEND_DIR}/*.css" "${FRONTEND_DIR}/*.svg"
-     "${FRONTEND_DIR}/*.png" "${FRONTEND_DIR}/*.json" "${FRONTEND_DIR}/*.html")
+     "${FRONTEND_DIR}/*.png" "${FRONTEND_DIR}/*.json" "${FRONTEND_DIR}/*.html" "${FRONTEND_DIR}/floor/*.mjs")
 list(FILTER FRONTEND_SOURCES EXCLUDE REGEX "/(node_modules|dist|tests|test-results)/|\\.test\\.tsx?$")
 add_custom_command(
   OUTPUT "${EMBEDDED_ASSETS_SOURCE}"

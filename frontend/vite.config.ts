@@ -3,6 +3,7 @@ import { defineConfig } from "vite";
 import react from "@vitejs/plugin-react";
 import { readFileSync } from "node:fs";
 import { resolve } from "node:path";
+import { buildTargets } from "./floor/browsers.mjs";
 import { neverApplyingCss } from "./vite-plugins/never-applying-css";
 import { prerenderWelcome } from "./vite-plugins/prerender-welcome";
 import { rasterSvg } from "./vite-plugins/raster-svg";
@@ -18,7 +19,14 @@ export default defineConfig({
   root: __dirname,
   base: "/",
   define: { __INSTALLER_SETTINGS__: JSON.stringify(settings) },
-  build: { outDir: process.env.FRONTEND_OUT_DIR ?? "dist", emptyOutDir: true, assetsInlineLimit: 0 },
+  build: {
+    outDir: process.env.FRONTEND_OUT_DIR ?? "dist",
+    emptyOutDir: true,
+    assetsInlineLimit: 0,
+    // The oldest WebKit the window runs on, from package.json's "browserslist" (floor/browsers.mjs).
+    target: buildTargets("scripts"),
+    cssTarget: buildTargets("styles"),
+  },
   test: {
     environment: "node",
     include: ["**/*.test.ts", "**/*.test.tsx"],

@@ -5,6 +5,7 @@ import { fetch, type HttpResponse } from "../bridge/http";
 import { config } from "../config";
 import { failureText } from "../engine/failure";
 import { localStore } from "../engine/web-env";
+import { randomUuid } from "./uuid";
 
 const MAX_ATTEMPTS = 5;
 const BACKOFF_UNIT_MS = 125;
@@ -56,7 +57,7 @@ export function installationId(): string {
   const store = localStore();
   const stored = store?.getItem(INSTALLATION_ID_KEY) ?? memoryInstallationId;
   if (stored) return stored;
-  const made = crypto.randomUUID();
+  const made = randomUuid();
   if (store) store.setItem(INSTALLATION_ID_KEY, made);
   else memoryInstallationId = made;
   return made;

@@ -45,6 +45,8 @@ async function bundleFirstPaintScript(config: ResolvedConfig): Promise<string> {
     build: {
       write: false,
       minify: true,
+      // Not read from the configuration file: the page's own floor, as for its other scripts.
+      target: config.build.target,
       lib: { entry: resolve(config.root, FIRST_PAINT_ENTRY), formats: ["iife"], name: "firstPaint" },
     },
   })) as Rolldown.RolldownOutput[];

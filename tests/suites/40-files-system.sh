@@ -5,6 +5,7 @@
 # - verify_file on a regular file, a FIFO, a device and a folder;
 # - get_system_info and machine_uid through the bundle's layers;
 # - arguments nested far too deep, through the harness;
+# - fs_remove of "/" and of the home folder, refused in a scratch root (chroot in a mount namespace);
 # - the crash report: a host stand-in (crash_probe, placed in a bundle copy) and the real host fail in
 #   each way the hook covers (the real host also with a real stack overflow of its main thread); a
 #   local feedback server on the loopback build's port checks what arrives,
@@ -115,12 +116,76 @@ uid_answer=$("$invoke" machine_uid || true)
 [ "$uid_answer" = "$expected_answer" ] && pass "machine_uid: /etc/machine-id as a lower-case UUID" ||
   fail "machine_uid answered $uid_answer"
 
+echo "-- fs_remove refuses the root and the home folder, in a scratch root"
+# The harness runs chrooted into a tmpfs of this mount namespace, with the system's /usr bound in
+# read-only for its libraries: whatever the command did to "/" there would end at that tmpfs and at
+# a read-only /usr. Each name of "/" and of the home folder /home/ann is refused, nothing goes; then a
+# folder inside the home folder is removed as before.
+mkdir -p "$work/root"
+unshare --mount bash -c '
+  set -euo pipefail
+  root=$1 invoke=$2
+  mount -t tmpfs tmpfs "$root"
+  mkdir -p "$root/usr" "$root/opt" "$root/tmp" "$root/links" "$root/home/ann/work"
+  mount --bind /usr "$root/usr"
+  mount -o remount,bind,ro "$root/usr"
+  for top in bin sbin lib lib32 lib64; do
+    if [ -L "/$top" ]; then ln -s "$(readlink "/$top")" "$root/$top"; elif [ -d "/$top" ]; then
+      mkdir "$root/$top" && mount --bind "/$top" "$root/$top" && mount -o remount,bind,ro "$root/$top"
+    fi
+  done
+  cp "$invoke" "$root/opt/invoke"
+  echo precious >"$root/keep"
+  echo precious >"$root/home/ann/keep"
+  echo x >"$root/home/ann/work/file"
+  ln -s / "$root/links/root"
+  ln -s /home/ann "$root/links/home"
+  shift 2
+  for dir in "$@"; do
+    printf "%s => %s\n" "$dir" "$(HOME=/home/ann chroot "$root" /opt/invoke fs_remove "{\"dir\": \"$dir\"}" 2>&1 || true)"
+  done
+  echo "left: $(cd "$root" && find keep home opt/invoke | LC_ALL=C sort | tr "\n" " ")"
+' _ "$work/root" "$invoke" / // /. /tmp/.. /home/.. /links/root /links/root/ . \
+  /home/ann /home/ann/ /home/ann/./ /home/ann/work/.. /links/home /links/home/ home/ann /home/ann/work \
+  >"$work/remove.out" 2>&1 || true
+{
+  for dir in / // /. /tmp/.. /home/.. /links/root /links/root/ .; do
+    echo "$dir => {\"error\":\"refusing to remove $dir: it is the root folder\"}"
+  done
+  for dir in /home/ann /home/ann/ /home/ann/./ /home/ann/work/.. /links/home /links/home/ home/ann; do
+    echo "$dir => {\"error\":\"refusing to remove $dir: it is the user's home folder\"}"
+  done
+  echo '/home/ann/work => {"ok":null}'
+  echo "left: home home/ann home/ann/keep keep opt/invoke "
+} >"$work/remove.expected"
+diff -u "$work/remove.expected" "$work/remove.out" >&2 &&
+  pass "\"/\" and the home folder refused under every name, nothing removed; a folder inside still goes" ||
+  fail "fs_remove of the root or the home folder"
+
 echo "-- arguments nested 65,000 levels deep (about all one argument can hold)"
 deep=$(python3 -c 'd = 65000; print("{\"path\": \"/tmp\", \"x\": " + "[" * d + "]" * d + "}")')
 status=0
 deep_answer=$("$invoke" fs_exists "$deep" 2>&1) || status=$?
 [ "$status" -eq 1 ] && [ "$deep_answer" = '{"error":"invalid args for command `fs_exists`: nested deeper than 128 levels"}' ] &&
   pass "refused with an answer, the harness intact" || fail "deeply nested arguments: status $status, ${deep_answer:0:200}"
+
+echo "-- arguments the JSON library cannot read, or reads only once replaced"
+# A number beyond the double's range ended the harness (abort, status 134); now it is a usage error
+# with the library's reason, as any text that is not JSON is.
+for number in 1e400 -1e400; do
+  status=0
+  answer=$("$invoke" get_env "{\"name\": $number}" 2>&1) || status=$?
+  [ "$status" -eq 2 ] && [ "$answer" = "invalid JSON arguments: number overflow parsing '$number'" ] &&
+    pass "$number: refused with the reason, the harness intact" || fail "$number: status $status, $answer"
+done
+# A lone surrogate as a web engine encodes it (ED B0 80) reads as one U+FFFD, as its escaped form
+# does: the variable named with U+FFFD is found both ways.
+for name in 'LUMORA_\xed\xb0\x80' 'LUMORA_\\udc00'; do
+  status=0
+  answer=$(env "$(printf 'LUMORA_\xef\xbf\xbd=found')" "$invoke" get_env "$(printf '{"name": "%b"}' "$name")" 2>&1) || status=$?
+  [ "$status" -eq 0 ] && [ "$answer" = '{"ok":"found"}' ] && pass "lone surrogate $name reads as U+FFFD" ||
+    fail "lone surrogate $name: status $status, $answer"
+done
 
 echo "-- crash reports"
 start_server() {  # mode, output folder

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <stdexcept>
 #include <thread>
 
 #include "bridge/dispatcher.hpp"
@@ -116,15 +117,19 @@ TEST(Bridge, OptionalSizeTakesWholeNumbersFromZeroUp) {
   }
 }
 
-TEST(Bridge, FacilityNotGrantedIsRefusedByAcl) {
+TEST(Bridge, FacilityNotGrantedIsRefusedByAclAndCannotBeRegistered) {
   Harness h;
-  auto spec = echo("clipboard.read_text", {});
-  spec.origin = Origin::Facility;
-  spec.granted = false;
-  h.table.add(spec);
   auto r = h.call("clipboard.read_text", Json::object());
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().text, "Command clipboard.read_text not allowed by ACL");
+
+  auto withheld = echo("clipboard.read_text", {});
+  withheld.origin = Origin::Facility;
+  EXPECT_THROW(h.table.add(withheld), std::logic_error);
+  auto unknown = echo("clipboard.read_everything", {});
+  unknown.origin = Origin::Facility;
+  EXPECT_THROW(h.table.add(unknown), std::logic_error);
+  EXPECT_EQ(h.call("clipboard.read_text", Json::object()).error().text, "Command clipboard.read_text not allowed by ACL");
 }
 
 TEST(Bridge, ThrowingCommandBecomesARejection) {

@@ -178,6 +178,69 @@ TEST(FsCommands, RemoveTakesTheTreeButNotWhatItsLinksPointTo) {
   ASSERT_TRUE(missing.ok());
 }
 
+// The root folder only through the check itself: a unit test never hands "/" to the command, where a
+// broken guard would empty the machine. tests/suites/40-files-system.sh runs the command on "/" in a
+// scratch root.
+TEST(FsCommands, RemovalOfTheRootFolderIsRefusedHoweverItIsNamed) {
+  ScratchDir dir;
+  fs::create_directory_symlink("/", dir / "to-root");
+  fs::create_directory_symlink(dir / "to-root", dir / "to-link-to-root");
+  fs::create_directories(dir / "work");
+  const auto up_to_root = fs::relative("/", fs::current_path()).string();  // "../.." or "."
+  const std::string refused[] = {"/", "//", "///", "/.", "/./", "/tmp/..", "/tmp/../", "/../..",
+                                 (dir / "to-root").string(), (dir / "to-root/").string(),
+                                 (dir / "to-link-to-root").string(), (dir / "work/../to-root/.").string(),
+                                 "/proc/self/root", up_to_root, up_to_root + "/"};
+  for (const auto& path : refused)
+    EXPECT_EQ(removal_refusal(path, std::nullopt), "refusing to remove " + path + ": it is the root folder") << path;
+  for (const auto& path : {dir.path().string(), (dir / "work").string(), std::string("/tmp"), std::string("/tmp/")})
+    EXPECT_EQ(removal_refusal(path, std::nullopt), std::nullopt) << path;
+}
+
+TEST(FsCommands, RemovalOfTheHomeFolderIsRefusedAndNothingIsRemoved) {
+  ScratchDir dir;
+  const auto home = dir / "users/ann";
+  write_file(home / "keep", "precious");
+  write_file(home / "work/file", "x");
+  write_file(dir / "users/annex/file", "x");
+  fs::create_directory_symlink(home, dir / "to-home");
+  fs::create_directory_symlink(home, dir / "home-link");
+  const char* old_home = std::getenv("HOME");
+  const std::string saved = old_home ? old_home : "";
+  struct Restore {
+    const char* old;
+    std::string saved;
+    ~Restore() { old ? ::setenv("HOME", saved.c_str(), 1) : ::unsetenv("HOME"); }
+  } restore{old_home, saved};
+  Host host;
+
+  // HOME as the folder itself, and as a link to it: every name of the folder is refused.
+  for (const auto& home_variable : {home, dir / "home-link"}) {
+    ::setenv("HOME", home_variable.c_str(), 1);
+    const std::string names[] = {home.string(), home.string() + "/", home.string() + "//.", (home / "../ann").string(),
+                                 (home / "work/..").string(), (dir / "to-home").string(), (dir / "to-home/").string(),
+                                 (dir / "home-link/.").string()};
+    for (const auto& name : names) {
+      auto r = host.call("fs_remove", {{"dir", name}});
+      ASSERT_FALSE(r.ok()) << name;
+      EXPECT_EQ(r.error().text, "refusing to remove " + name + ": it is the user's home folder");
+      EXPECT_EQ(read_file(home / "keep"), "precious") << name;
+      EXPECT_TRUE(fs::exists(home / "work/file")) << name;
+    }
+  }
+
+  // Everything else is removed as before: a folder inside the home folder, a neighbour whose name
+  // starts the same, a link to the home folder inside a tree (removed as a link).
+  fs::create_directory_symlink(home, home / "work/to-home");
+  for (const auto& removed : {home / "work", dir / "users/annex"}) {
+    auto r = host.call("fs_remove", {{"dir", removed.string()}});
+    ASSERT_TRUE(r.ok()) << removed << ": " << r.error().text;
+    EXPECT_FALSE(fs::exists(removed));
+  }
+  EXPECT_EQ(read_file(home / "keep"), "precious");
+  EXPECT_TRUE(host.call("fs_remove", {{"dir", (home / "never-there").string()}}).ok());
+}
+
 TEST(FsCommands, RemoveStopsAtTheFirstFailureWithItsText) {
   ScratchDir dir;
   write_file(dir / "work/locked/file", "x");

@@ -100,6 +100,15 @@ TEST(PageSession, EventSequences) {
   }
 }
 
+namespace {
+
+// The batch that refuses call `id` as malformed, for `reason`.
+std::string refused(const std::string& id, const std::string& reason) {
+  return Json::array({{{"kind", "answer"}, {"id", id}, {"ok", false}, {"error", "malformed call: " + reason}}}).dump();
+}
+
+}  // namespace
+
 TEST(PageSession, AnswersEveryCallThatNamesItsId) {
   const auto nested = [](int levels) {
     return R"({"id":"deep","cmd":"echo","args":{"value":)" + std::string(levels - 1, '[') + std::string(levels - 1, ']') + "}}";
@@ -126,7 +135,39 @@ TEST(PageSession, AnswersEveryCallThatNamesItsId) {
       {"no arguments read as an empty object", R"({"id":"n","cmd":"echo"})", kPageUrl,
        R"([{"kind":"answer","id":"n","ok":true,"value":null}])"},
       {"without an id nothing can be answered", R"({"cmd":"echo","args":{"value":1}})", kPageUrl, ""},
-      {"text that is not JSON", R"({"id":"x","cmd":"echo",)", kPageUrl, ""},
+      // Each way the JSON library fails to read a text: refused with its reason when the id came
+      // first, ignored when it did not (the page's own calls put the id first).
+      {"syntax: the text ends early", R"({"id":"x","cmd":"echo",)", kPageUrl,
+       refused("x", "parse error at line 1, column 24: syntax error while parsing object key - unexpected end of input; "
+                    "expected string literal")},
+      {"syntax: a control character in a string", "{\"id\":\"c\",\"cmd\":\"echo\",\"args\":{\"value\":\"a\x01\"}}", kPageUrl,
+       refused("c", "parse error at line 1, column 42: syntax error while parsing value - invalid string: control "
+                    "character U+0001 (SOH) must be escaped to \\u0001; last read: '\"a<U+0001>'")},
+      {"syntax: a bad escape", R"({"id":"e","cmd":"echo","args":{"value":"\u12"}})", kPageUrl,
+       refused("e", "parse error at line 1, column 45: syntax error while parsing value - invalid string: '\\u' must be "
+                    "followed by 4 hex digits; last read: '\"\\u12\"'")},
+      {"syntax before the id", R"({"cmd":"echo",,"id":"x"})", kPageUrl, ""},
+      {"number range: 1e400", R"({"id":"big","cmd":"echo","args":{"value":1e400}})", kPageUrl,
+       refused("big", "number overflow parsing '1e400'")},
+      {"number range: -1e400", R"({"id":"big","cmd":"echo","args":{"value":[0,-1e400]}})", kPageUrl,
+       refused("big", "number overflow parsing '-1e400'")},
+      {"number range: an integer of 310 digits", R"({"id":"long","cmd":"echo","args":{"value":1)" + std::string(309, '0') + "}}",
+       kPageUrl, refused("long", "number overflow parsing '1" + std::string(309, '0') + "'")},
+      {"number range: before the id", R"({"args":{"value":1e400},"id":"x","cmd":"echo"})", kPageUrl, ""},
+      {"a number below the double's range reads as zero", R"({"id":"small","cmd":"echo","args":{"value":1e-400}})",
+       kPageUrl, R"([{"kind":"answer","id":"small","ok":true,"value":0.0}])"},
+      {"an id that is not a string, before the failure", R"({"id":7,"cmd":"echo",)", kPageUrl, ""},
+      {"a later id that is not a string replaces the first", R"({"id":"x","id":null,"cmd":"echo",)", kPageUrl, ""},
+      {"an id inside the arguments is not the call's", R"({"args":{"id":"x"},"cmd":"echo",)", kPageUrl, ""},
+      // Encoding: what the web view hands over as ill-formed UTF-8 reads as U+FFFD; a raw lone
+      // surrogate, as the web engine encodes it, gives what its escaped form gives.
+      {"encoding: a raw lone surrogate reads as one U+FFFD", "{\"id\":\"r\",\"cmd\":\"echo\",\"args\":{\"value\":\"a\xED\xB0\x80" "b\xED\xA0\x80\"}}",
+       kPageUrl, R"([{"kind":"answer","id":"r","ok":true,"value":"a�b�"}])"},
+      {"encoding: other ill-formed bytes read as U+FFFD", "{\"id\":\"b\",\"cmd\":\"echo\",\"args\":{\"value\":\"\xFF\xF0\x9F\x98\"}}",
+       kPageUrl, R"([{"kind":"answer","id":"b","ok":true,"value":"��"}])"},
+      {"encoding: an ill-formed byte outside a string is a syntax error", "{\"id\":\"o\",\"cmd\":\"echo\"\xFF}", kPageUrl,
+       refused("o", "parse error at line 1, column 23: syntax error while parsing object - invalid literal; last read: "
+                    "'\"echo\"�'; expected '}'")},
       {"another origin is not answered", R"({"id":"o","cmd":"echo","args":{"value":1}})", "https://example.com/", ""},
       {"nor is the page's host on another port", R"({"id":"o","cmd":"echo","args":{"value":1}})",
        "app://localhost:8080/index.html", ""},

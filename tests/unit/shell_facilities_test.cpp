@@ -18,7 +18,6 @@ struct Harness : installer::testing::SessionHarness {
     register_app_facilities(table);
     register_dialog_facility(table, session);
     register_event_facilities(table, outbox);
-    register_refused_facilities(table);
   }
 };
 
@@ -114,11 +113,4 @@ TEST(ShellFacilities, EmittedEventsReachThePageBeforeTheAnswer) {
   }
   EXPECT_EQ(order, (std::vector<std::string>{"event:{\"n\":1}", "e1", "event:null", "e2", "e3",
                                              "e4:invalid args `event` for command `event.emit`: an event needs a name"}));
-}
-
-TEST(ShellFacilities, ProgramsAndFileDialogsAreWithheld) {
-  Harness h;
-  for (const char* name : {"shell.execute", "dialog.open", "dialog.save"}) {
-    EXPECT_EQ(h.call(name, {{"program", "/bin/sh"}}), refused(std::string("Command ") + name + " not allowed by ACL"));
-  }
 }

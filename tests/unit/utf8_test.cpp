@@ -34,6 +34,29 @@ TEST(Utf8Lossy, ReplacesEachMaximalIllFormedSubpartOnce) {
   }
 }
 
+// A web engine's text (WebKitGTK's jsc_value_to_string) encodes a string's lone surrogate in three
+// bytes; each becomes one U+FFFD, as the same string gives through UTF-16 or as an escaped "\udc00".
+TEST(Utf8FromWtf8, EachEncodedSurrogateIsOneReplacement) {
+  struct Case {
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"plain gr\xC3\xBCn \xF0\x9F\x98\x80", "plain gr\xC3\xBCn \xF0\x9F\x98\x80"},
+      {"a\xED\xB0\x80" "b", "a" + kR + "b"},                        // U+DC00 alone
+      {"\xED\xA0\x80", kR},                                        // U+D800 alone
+      {"\xED\xAF\xBF\xED\xBF\xBF", kR + kR},                      // a pair encoded apart: two lone halves
+      {"\xED\x9F\xBF", "\xED\x9F\xBF"},                            // U+D7FF, a character
+      {"\xED\xA0", kR + kR},                                        // cut short: as utf8_lossy
+      {"\xFF" "x\xE2\x82", kR + "x" + kR},                          // other ill-formed bytes: as utf8_lossy
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(utf8_from_wtf8(c.bytes), c.text);
+    EXPECT_TRUE(is_valid_utf8(utf8_from_wtf8(c.bytes)));
+  }
+  EXPECT_EQ(utf8_from_wtf8("a\xED\xB0\x80" "b"), utf8_from_utf16(u"a\xDC00" "b"));
+}
+
 // What a toolkit string (UTF-16) holds for host text, and what comes back from one: a text the page
 // sent with a lone surrogate arrives as U+FFFD instead of being dropped whole.
 TEST(Utf16, ConvertsBothWaysAndReplacesWhatHasNoCounterpart) {

@@ -1,9 +1,14 @@
 // Screen tests: the built page with its scripted host (screens.html) in Debian's Chromium, driven
-// by playwright-core. Usage: node run-screens.mjs <built dir> <port> [screenshot dir]
+// by playwright-core, with every built-in and Web API that the oldest browser of the page's "scripts"
+// floor lacks deleted before any script of the page runs (floor/missing-apis.mjs).
+// Usage: node run-screens.mjs <built dir> <port> [screenshot dir]
 import { createServer } from "node:http";
 import { mkdirSync, readFileSync, existsSync } from "node:fs";
 import { extname, join, normalize } from "node:path";
 import { chromium } from "playwright-core";
+import { missingApis } from "../../floor/missing-apis.mjs";
+import { removeMissingApis } from "../../floor/remove-missing-apis.mjs";
+import { removeNewerSelectors } from "../../floor/remove-newer-selectors.mjs";
 import { controlsTakenOver } from "../support/page-taken-over.mjs";
 import { cases } from "./screen-cases.mjs";
 
@@ -40,16 +45,27 @@ const browser = await chromium.launch({
   ],
 });
 
+// The harness's own scripts in the page use these, so they stay: playwright names the BigInt typed
+// arrays at its start (BigInt itself, which a page needs to fill them, is deleted) and checks an
+// element's visibility with Element.prototype.checkVisibility; a case drags a picture with a DragEvent.
+const HARNESS_NEEDS = ["BigInt64Array", "BigUint64Array", "Element.checkVisibility", "DragEvent"];
+const missing = missingApis().filter(([owner, name]) => !HARNESS_NEEDS.includes(owner ? `${owner}.${name}` : name));
+// Its report is kept in the page for the summary below.
+const FLOOR_SCRIPT = `window.__missingApis = (${removeMissingApis})(${JSON.stringify(missing)});`;
+let floorReport;
+
 const pageUrl = `http://127.0.0.1:${port}/tests/browser/screens.html`;
 if (screenshotDir) mkdirSync(screenshotDir, { recursive: true });
 
 /**
  * A fresh page (own storage) with the given scenario and browser language. With `holdScripts` the
  * page's script files are held back until `release()`, so the page shows only what it draws before
- * any of them runs; the page is returned once its root element is there.
+ * any of them runs; the page is returned once its root element is there. With `safari13Selectors`
+ * the style rules Safari 13.0 drops (`:is()`, `:where()`) are deleted once the page has loaded.
  */
-async function open({ scenario = {}, locale = "en-US", storage = {}, holdScripts = false } = {}) {
+async function open({ scenario = {}, locale = "en-US", storage = {}, holdScripts = false, safari13Selectors = false } = {}) {
   const context = await browser.newContext({ viewport: { width: 600, height: 400 }, locale });
+  await context.addInitScript({ content: FLOOR_SCRIPT });
   await context.addInitScript(
     ([scenario, storage]) => {
       window.__scenario = scenario;
@@ -75,6 +91,8 @@ async function open({ scenario = {}, locale = "en-US", storage = {}, holdScripts
     if (message.type() === "error") consoleErrors.push(message.text());
   });
   await page.goto(pageUrl, { waitUntil: holdScripts ? "commit" : "load" });
+  floorReport ??= await page.evaluate(() => window.__missingApis);
+  if (safari13Selectors && !(await page.evaluate(removeNewerSelectors))) throw new Error("no rule with :is() or :where() to delete");
   if (holdScripts) {
     await page.waitForSelector("#root", { state: "attached" });
   } else {
@@ -120,5 +138,10 @@ for (const [name, run] of Object.entries(cases)) {
 
 await browser.close();
 server.close();
+if (floorReport) {
+  const { removed, kept, absent } = floorReport;
+  console.log(`missing on the floor: ${removed.length} deleted, ${absent} not in this browser or no property`);
+  if (kept.length) console.log(`missing on the floor but not deletable here: ${kept.join(", ")}`);
+}
 console.log(failed ? `${failed} screen test(s) failed` : "all screen tests passed");
 process.exit(failed ? 1 : 0);

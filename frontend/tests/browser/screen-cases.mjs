@@ -221,6 +221,31 @@ export const cases = {
     await page.locator(".finished").waitFor();
   },
 
+  async "with the rules Safari 13 drops deleted, the download bar still draws its track and fill"({ open }) {
+    const { page } = await open({ scenario: { download: "manual" }, safari13Selectors: true });
+    await install(page);
+    await until(page, () => window.__fake.hasPendingDownload(), Boolean, "download");
+    await page.evaluate(() => window.__fake.progress({ progress: 1, progressTotal: 512, total: 1024, transferSpeed: 1024 }));
+    await until(page, () => document.querySelector(".progress-bar")?.getAttribute("aria-valuenow"), (v) => v === "50", "50 %");
+    // The fill grows with a transition; its box is read once it has settled.
+    await page.waitForTimeout(300);
+    const drawn = await page.evaluate(() => {
+      const alpha = (color) => {
+        const parts = color.match(/[\d.]+/g).map(Number);
+        return parts.length === 4 ? parts[3] : 1;
+      };
+      const shown = (element) => {
+        const box = element.getBoundingClientRect();
+        return { width: Math.round(box.width), height: Math.round(box.height), alpha: alpha(getComputedStyle(element).backgroundColor) };
+      };
+      return { track: shown(document.querySelector(".progress-bar")), fill: shown(document.querySelector(".progress-bar .rt-ProgressIndicator")) };
+    });
+    assert.ok(drawn.track.height > 0 && drawn.track.alpha > 0, `track ${JSON.stringify(drawn.track)}`);
+    assert.ok(drawn.fill.alpha === 1, `fill ${JSON.stringify(drawn.fill)}`);
+    assert.equal(drawn.fill.height, drawn.track.height);
+    assert.ok(Math.abs(drawn.fill.width - drawn.track.width / 2) <= 1, `half the track: ${JSON.stringify(drawn)}`);
+  },
+
   async "each failed step has its own error text, a full disk the space text"({ open, shoot }) {
     const table = [
       [{ infoUnreachable: true }, "info", "Unable to get installation info."],

@@ -53,6 +53,13 @@ function installProbe() {
         window.webkit.messageHandlers.host.postMessage(JSON.stringify({ id, cmd, args }));
       });
     },
+    // Posts `text` as it is, for texts JSON.stringify cannot write; the answer to `id` settles it.
+    raw(text, id) {
+      return new Promise((resolve, reject) => {
+        pending.set(id, { resolve, reject });
+        window.webkit.messageHandlers.host.postMessage(text);
+      });
+    },
   };
   return true;
 }
@@ -62,6 +69,24 @@ function probeCall(cmd, args, done) {
   window.__probe.call(cmd, args).then(
     (value) => done({ ok: true, value }),
     (error) => done({ ok: false, error: String(error) }),
+  );
+}
+
+/**
+ * Posts a message text built by hand, as a hostile page can: "<lone>" in it stands for a lone
+ * surrogate itself (U+DC00 in the string, which no WebDriver argument carries intact) and
+ * "<escaped>" for its escape. Reports {ok: true, value} or {ok: false, error}, or {unanswered: true}
+ * when no answer comes within `ms`.
+ */
+function probeRawCall(text, id, ms, done) {
+  const timer = setTimeout(() => done({ unanswered: true }), ms);
+  const settle = (result) => {
+    clearTimeout(timer);
+    done(result);
+  };
+  window.__probe.raw(text.replaceAll("<lone>", "\uDC00").replaceAll("<escaped>", "\\udc00"), id).then(
+    (value) => settle({ ok: true, value }),
+    (error) => settle({ ok: false, error: String(error) }),
   );
 }
 
@@ -145,6 +170,7 @@ const body = (fn) => `return (${fn})(...arguments);`;
 export const scripts = {
   installProbe: body(installProbe),
   call: body(probeCall),
+  rawCall: body(probeRawCall),
   flood: body(probeFlood),
   awaitEvent: body(probeAwaitEvent),
   download: body(probeDownload),

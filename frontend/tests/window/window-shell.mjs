@@ -215,6 +215,9 @@ async function firstRun(driver) {
     ["window.set_size", { width: 10, height: 10 }, "Command window.set_size not allowed by ACL"],
     ["shell.execute", { program: "/bin/sh" }, "Command shell.execute not allowed by ACL"],
     ["dialog.open", {}, "Command dialog.open not allowed by ACL"],
+    ["window.minimize", {}, "Command window.minimize not allowed by ACL"],
+    ["opener.open_path", { path: "/etc/passwd" }, "Command opener.open_path not allowed by ACL"],
+    ["window.fly", {}, "Command window.fly not found"],
     [
       "window.listen_close",
       {},
@@ -227,6 +230,26 @@ async function firstRun(driver) {
     ],
   ];
   for (const [cmd, args, text] of rejections) equal(await call(session, cmd, args), { ok: false, error: text }, `${cmd} ${JSON.stringify(args)} is refused`);
+  // Message texts a hostile page builds by hand (JSON.stringify writes neither): a number beyond the
+  // double's range ended the host's process, a raw lone surrogate went unanswered. Each is answered,
+  // and the window lives on.
+  const raw = (text, id) => session.runAsync(scripts.rawCall, text, id, 5000);
+  for (const number of ["1e400", "-1e400"])
+    equal(
+      await raw(`{"id":"raw${number}","cmd":"get_env","args":{"name":${number}}}`, `raw${number}`),
+      { ok: false, error: `malformed call: number overflow parsing '${number}'` },
+      `a message with ${number} is refused with the reason`,
+    );
+  const cut = await raw('{"id":"raw-cut","cmd":"get_env",', "raw-cut");
+  check(cut.ok === false && String(cut.error).startsWith("malformed call: parse error at line 1"), "a message cut short after its id is refused with the reason", cut);
+  const lone = { raw: "<lone>", escaped: "<escaped>" };
+  for (const [form, marker] of Object.entries(lone))
+    equal(
+      await raw(`{"id":"lone-${form}","cmd":"path.normalize","args":{"path":"a${marker}b"}}`, `lone-${form}`),
+      { ok: true, value: "a\uFFFDb" },
+      `a lone surrogate, ${form}, reads as U+FFFD`,
+    );
+  equal(await call(session, "app.version"), { ok: true, value: "0.1.12" }, "the window answers on after the hostile messages");
   equal(await call(session, "event.emit", { event: "probe-ping", payload: 1 }), { ok: true, value: null }, "event.emit is answered");
   check(await session.runAsync(scripts.awaitEvent, "probe-ping", 5000), "an event the page emits reaches its listeners");
 

@@ -51,7 +51,7 @@ try {
   prerendered = showPrerendered(root, markups, () => afterFirstFrame(() => startApplication(scripts)));
 } catch (error) {
   // The application draws the page itself.
-  root.replaceChildren();
+  root.textContent = "";
   root.style.removeProperty("visibility");
   console.warn("prerendered page", error);
 } finally {

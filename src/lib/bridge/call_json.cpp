@@ -1,7 +1,10 @@
 #include "bridge/call_json.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+
+#include "core/utf8.hpp"
 
 namespace installer {
 namespace {
@@ -69,6 +72,73 @@ std::string replace_lone_surrogates(std::string_view text) {
   return out;
 }
 
+// What the reader reads: the text as UTF-8 (what the web engine encoded as an unpaired surrogate and
+// every ill-formed sequence as U+FFFD), then every escaped lone surrogate as an escaped U+FFFD.
+std::string readable_text(std::string_view text) { return replace_lone_surrogates(utf8_from_wtf8(text)); }
+
+// The library's reason without its tag ("[json.exception.parse_error.101] "). What it quotes of the
+// text may end inside a character; that part is replaced.
+std::string reason_of(const Json::exception& e) {
+  std::string_view what = e.what();
+  if (what.starts_with("[json.exception.")) {
+    if (const auto end = what.find("] "); end != std::string_view::npos) what.remove_prefix(end + 2);
+  }
+  return utf8_lossy(what);
+}
+
+// Reads events only to find the top-level object's string member of one name; keeps no values.
+class MemberFinder final : public nlohmann::json_sax<Json> {
+ public:
+  explicit MemberFinder(std::string_view name) : name_(name) {}
+  std::optional<std::string> found;
+
+  bool null() override { return other(); }
+  bool boolean(bool) override { return other(); }
+  bool number_integer(number_integer_t) override { return other(); }
+  bool number_unsigned(number_unsigned_t) override { return other(); }
+  bool number_float(number_float_t, const string_t&) override { return other(); }
+  bool binary(binary_t&) override { return other(); }
+  bool string(string_t& value) override {
+    if (at_member()) found = value;
+    wanted_ = false;
+    return true;
+  }
+  bool start_object(std::size_t) override { return open(true); }
+  bool start_array(std::size_t) override { return open(false); }
+  bool end_object() override { return close(); }
+  bool end_array() override { return close(); }
+  bool key(string_t& key) override {
+    wanted_ = depth_ == 1 && top_is_object_ && key == name_;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  bool at_member() const { return wanted_ && depth_ == 1; }
+  // Any value but a string: a later member of the name that is not a string replaces an earlier one,
+  // as it does in the parsed document.
+  bool other() {
+    if (at_member()) found.reset();
+    wanted_ = false;
+    return true;
+  }
+  bool open(bool object) {
+    if (depth_ == 0) top_is_object_ = object;
+    other();
+    ++depth_;
+    return true;
+  }
+  bool close() {
+    --depth_;
+    return true;
+  }
+
+  std::string_view name_;
+  std::uint64_t depth_ = 0;
+  bool top_is_object_ = false;
+  bool wanted_ = false;
+};
+
 }  // namespace
 
 Result<CallJson> parse_call_json(std::string_view text, int max_depth) {
@@ -84,10 +154,16 @@ Result<CallJson> parse_call_json(std::string_view text, int max_depth) {
     return true;
   };
   try {
-    return CallJson{Json::parse(replace_lone_surrogates(text), keep), too_deep};
-  } catch (const Json::parse_error& e) {
-    return fail(e.what());
+    return CallJson{Json::parse(readable_text(text), keep), too_deep};
+  } catch (const Json::exception& e) {  // every failure of the library: syntax, number range, …
+    return fail(reason_of(e));
   }
+}
+
+std::optional<std::string> leading_string_member(std::string_view text, std::string_view name) {
+  MemberFinder finder(name);
+  Json::sax_parse(readable_text(text), &finder);
+  return finder.found;
 }
 
 std::string too_deep_text(const std::string& command) {

@@ -33,7 +33,8 @@ struct Param {
 
 enum class Runs { MainThread, Background };
 
-// Where a command comes from decides how a refusal is worded.
+// A host command or an operation of the shell's built-in facilities, which the window's
+// permissions (config/shell_grants.hpp) must grant.
 enum class Origin { HostCommand, Facility };
 
 // Sends one message on a channel of the current call; blocks while the page is far behind.
@@ -76,7 +77,6 @@ struct CommandSpec {
   Runs runs = Runs::MainThread;
   CommandFn run;
   Origin origin = Origin::HostCommand;
-  bool granted = true;  // shell facilities only: whether the window's permissions allow it
 };
 
 }  // namespace installer

@@ -2,10 +2,14 @@
 
 #include <stdexcept>
 
+#include "config/shell_grants.hpp"
+
 namespace installer {
 
 void CommandTable::add(CommandSpec spec) {
   auto name = spec.name;
+  if (spec.origin == Origin::Facility && config::shell_grant(name) != config::Grant::Granted)
+    throw std::logic_error("facility not granted by the window's permissions: " + name);
   if (!specs_.emplace(name, std::move(spec)).second) throw std::logic_error("command registered twice: " + name);
 }
 

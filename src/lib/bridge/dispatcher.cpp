@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "bridge/args.hpp"
+#include "config/shell_grants.hpp"
 
 namespace installer {
 namespace {
@@ -27,8 +28,11 @@ std::string not_allowed_text(const std::string& name) { return "Command " + name
 void Dispatcher::dispatch(const std::string& name, Json args, ChannelSender sender, Done done,
                           Abandoned abandoned) {
   const CommandSpec* spec = table_.find(name);
-  if (!spec) return done(fail(not_found_text(name)));
-  if (spec->origin == Origin::Facility && !spec->granted) return done(fail(not_allowed_text(name)));
+  if (!spec) {
+    // Granted facilities are in the table (where a window offers them); a withheld one never is.
+    const bool withheld = config::shell_grant(name) == config::Grant::Withheld;
+    return done(fail(withheld ? not_allowed_text(name) : not_found_text(name)));
+  }
   if (auto rejection = check_args(*spec, args)) return done(fail(*rejection));
 
   auto decoded = std::make_shared<Args>(std::move(args), std::move(sender), std::move(abandoned));

@@ -6,6 +6,7 @@
 
 #include "core/os_error.hpp"
 #include "core/system_text.hpp"
+#include "platform/user_folders.hpp"
 
 namespace installer {
 namespace {
@@ -41,6 +42,7 @@ Result<Json> fs_mkdir(const Args& args) {
 Result<Json> fs_remove(const Args& args) {
   const std::string& dir = args.string("dir");
   if (!exists(dir)) return Json(nullptr);
+  if (auto refusal = removal_refusal(dir, platform::home_folder())) return fail(*refusal);
   std::error_code error;
   fs::remove_all(dir, error);
   if (error) return fail(os_error_text(error.value()));
@@ -48,6 +50,18 @@ Result<Json> fs_remove(const Args& args) {
 }
 
 }  // namespace
+
+std::optional<std::string> removal_refusal(const std::string& dir, const std::optional<fs::path>& home) {
+  // The same file as the folder, by device and inode: every way of naming it resolves to it (links,
+  // "..", trailing slashes, a relative path, another mount of the same folder).
+  const auto is = [&dir](const fs::path& folder) {
+    std::error_code error;
+    return fs::equivalent(dir, folder, error) && !error;
+  };
+  if (is("/")) return "refusing to remove " + dir + ": it is the root folder";
+  if (home && is(*home)) return "refusing to remove " + dir + ": it is the user's home folder";
+  return std::nullopt;
+}
 
 void add_fs_commands(CommandTable& table) {
   table.add({"fs_exists", {{"path", ArgType::String}}, Runs::MainThread, fs_exists});

@@ -78,7 +78,15 @@ bool is_valid_utf8(std::string_view bytes) {
   return true;
 }
 
-std::string utf8_lossy(std::string_view bytes) {
+namespace {
+
+// Whether `bytes` starts with a surrogate encoded as a three-byte sequence: ED A0..BF 80..BF.
+bool starts_with_encoded_surrogate(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  return bytes.size() >= 3 && p[0] == 0xED && p[1] >= 0xA0 && p[1] <= 0xBF && p[2] >= 0x80 && p[2] <= 0xBF;
+}
+
+std::string lossy(std::string_view bytes, bool surrogate_is_one_unit) {
   std::string out;
   out.reserve(bytes.size());
   while (!bytes.empty()) {
@@ -89,10 +97,16 @@ std::string utf8_lossy(std::string_view bytes) {
       continue;
     }
     out.append("\xEF\xBF\xBD");  // U+FFFD
-    bytes.remove_prefix(sequence.broken);
+    bytes.remove_prefix(surrogate_is_one_unit && starts_with_encoded_surrogate(bytes) ? 3 : sequence.broken);
   }
   return out;
 }
+
+}  // namespace
+
+std::string utf8_lossy(std::string_view bytes) { return lossy(bytes, false); }
+
+std::string utf8_from_wtf8(std::string_view bytes) { return lossy(bytes, true); }
 
 std::u16string utf16_from_utf8(std::string_view bytes) {
   std::u16string out;

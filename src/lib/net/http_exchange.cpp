@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "net/curl_features.hpp"
 #include "net/curl_handles.hpp"
+#include "net/curl_options.hpp"
 #include "net/transfer_error.hpp"
 
 namespace installer::net {
@@ -30,11 +32,15 @@ struct Hop {
   HeaderPairs headers;           // of the response being received
   std::optional<std::string> location;  // set when this hop is a redirect to follow
   bool head_delivered = false;   // the sink has the final head
-  std::optional<Error> sink_error;
+  // Raised inside a callback (the sink's, or libcurl refusing an info the exchange needs); it stops
+  // the transfer and becomes its result.
+  std::optional<Error> error;
   bool cancelled = false;        // the caller asked to stop
   bool stalled = false;          // nothing moved for the stall limit
-  // The stall clock runs from the moment the request goes out; connecting is not timed.
+  // The stall clock runs from the moment the request goes out; connecting is not timed. Started by
+  // on_request_ready where libcurl has CURLOPT_PREREQFUNCTION, else by on_progress.
   std::optional<Clock::time_point> last_activity;
+  bool clock_started_by_progress = false;
   curl_off_t received = 0, sent = 0;  // body bytes as libcurl last counted them
 
   void moved() {
@@ -61,7 +67,10 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
     return length;
   }
   long status = 0;
-  curl_easy_getinfo(hop.easy, CURLINFO_RESPONSE_CODE, &status);
+  if (auto read = INSTALLER_READ_INFO(hop.easy, CURLINFO_RESPONSE_CODE, &status, *hop.url); !read) {
+    hop.error = read.error();
+    return 0;
+  }
   if (status >= 100 && status < 200) return length;
   if (is_followed_redirect(status)) {
     if (const auto* location = find_header(hop.headers, "location")) {
@@ -73,13 +82,15 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
   head.status = status;
   head.url = *hop.url;
   head.headers = std::move(hop.headers);
+  // Only the size the caller may show: a refusal leaves it unknown, as for a body sent without a
+  // Content-Length, which every caller handles.
   curl_off_t content_length = -1;
   if (curl_easy_getinfo(hop.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &content_length) == CURLE_OK &&
       content_length >= 0)
     head.content_length = static_cast<std::uint64_t>(content_length);
   hop.head_delivered = true;
   if (auto status_of_sink = hop.sink->on_head(head); !status_of_sink) {
-    hop.sink_error = status_of_sink.error();
+    hop.error = status_of_sink.error();
     return 0;
   }
   return length;
@@ -93,13 +104,14 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
   // Checked before every piece, so a transfer whose caller is gone writes nothing more.
   if (hop.stop_requested()) return 0;
   if (auto status = hop.sink->on_body(std::string_view(data, length)); !status) {
-    hop.sink_error = status.error();
+    hop.error = status.error();
     return 0;  // anything short of `length` stops the transfer
   }
   return length;
 }
 
-// Called when the connection is ready (new or reused), right before the request is sent.
+// Called when the connection is ready (new or reused), right before the request is sent. Set only
+// where libcurl has CURLOPT_PREREQFUNCTION (7.80.0).
 int on_request_ready(void* user, char*, char*, int, int) {
   static_cast<Hop*>(user)->last_activity = Clock::now();
   return CURL_PREREQFUNC_OK;
@@ -109,6 +121,17 @@ int on_request_ready(void* user, char*, char*, int, int) {
 int on_progress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent) {
   auto& hop = *static_cast<Hop*>(user);
   if (hop.stop_requested()) return 1;
+  if (hop.clock_started_by_progress && !hop.last_activity) {
+    // Without CURLOPT_PREREQFUNCTION: libcurl records the pre-transfer time once the connection is
+    // ready (a proxy's tunnel and TLS included), just before the request goes out; until then it
+    // reads 0. The clock so starts at most a second after the request, as no call comes in between.
+    curl_off_t pretransfer_us = 0;
+    if (auto read = INSTALLER_READ_INFO(hop.easy, CURLINFO_PRETRANSFER_TIME_T, &pretransfer_us, *hop.url); !read) {
+      hop.error = read.error();
+      return 1;
+    }
+    if (pretransfer_us > 0) hop.last_activity = Clock::now();
+  }
   if (received != hop.received || sent != hop.sent) {
     hop.received = received;
     hop.sent = sent;
@@ -155,18 +178,35 @@ bool build_header_list(const Attempt& attempt, HeaderList& list) {
   return list.append("Expect:");
 }
 
-void set_method(CURL* easy, const Attempt& attempt) {
+void set_method(EasyOptions& options, const Attempt& attempt) {
   if (attempt.method == "HEAD") {
-    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    INSTALLER_SET_OPTION(options, CURLOPT_NOBODY, 1L);
   } else if (!attempt.body && attempt.method == "GET") {
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    INSTALLER_SET_OPTION(options, CURLOPT_HTTPGET, 1L);
   } else {
     if (attempt.body) {
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(attempt.body->size()));
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, attempt.body->data());
+      INSTALLER_SET_OPTION(options, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(attempt.body->size()));
+      INSTALLER_SET_OPTION(options, CURLOPT_POSTFIELDS, attempt.body->data());
     }
     if (!(attempt.body && attempt.method == "POST"))
-      curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, attempt.method.c_str());
+      INSTALLER_SET_OPTION(options, CURLOPT_CUSTOMREQUEST, attempt.method.c_str());
+  }
+}
+
+// Only http and https are spoken, whatever URL reaches libcurl. libcurl follows no redirect here (the
+// exchange does, hop by hop), but should it ever follow one, that may lead to http or https only.
+void restrict_protocols(EasyOptions& options, const CurlFeatures& features) {
+  if (features.protocols_str) {
+    INSTALLER_SET_OPTION(options, CURLOPT_PROTOCOLS_STR, "http,https");
+    INSTALLER_SET_OPTION(options, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  } else {
+    // The bit masks, deprecated since 7.85.0 in favour of the texts above, are used only where those
+    // are missing.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    INSTALLER_SET_OPTION(options, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    INSTALLER_SET_OPTION(options, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+#pragma GCC diagnostic pop
   }
 }
 
@@ -189,7 +229,12 @@ void follow(Attempt& attempt, long status, HttpUrl next) {
 }  // namespace
 
 Status exchange(const HttpRequest& request, ResponseSink& sink) {
+  return exchange(request, sink, running_libcurl_features());
+}
+
+Status exchange(const HttpRequest& request, ResponseSink& sink, const CurlFeatures& features) {
   ensure_curl_ready();
+  if (!features.supported) return fail(libcurl_too_old_text(features.version, request.url.text));
   Attempt attempt{request.url, request.method, request.headers, request.body};
   if (!is_well_formed(attempt)) return fail(builder_error_text(request.url.text));
   EasyHandle easy(curl_easy_init());
@@ -208,40 +253,48 @@ Status exchange(const HttpRequest& request, ResponseSink& sink) {
     // Reset keeps the connection cache, so a redirect to the same server reuses its connection.
     CURL* e = easy.get();
     curl_easy_reset(e);
-    curl_easy_setopt(e, CURLOPT_URL, attempt.url.text.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    EasyOptions options(e, attempt.url.text);
+    INSTALLER_SET_OPTION(options, CURLOPT_URL, attempt.url.text.c_str());
+    restrict_protocols(options, features);
+    INSTALLER_SET_OPTION(options, CURLOPT_NOSIGNAL, 1L);
+    INSTALLER_SET_OPTION(options, CURLOPT_FOLLOWLOCATION, 0L);
     // The proxy is always given explicitly ("" = none) and NO_PROXY is blanked, so libcurl never
     // applies a rule of its own from the environment.
     const auto proxy = request.proxies.proxy_for(attempt.url);
     const std::string proxy_text = proxy ? proxy->for_connection() : std::string();
-    curl_easy_setopt(e, CURLOPT_PROXY, proxy_text.c_str());
-    curl_easy_setopt(e, CURLOPT_NOPROXY, "");
-    curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    set_method(e, attempt);
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, header_list.get());
+    INSTALLER_SET_OPTION(options, CURLOPT_PROXY, proxy_text.c_str());
+    INSTALLER_SET_OPTION(options, CURLOPT_NOPROXY, "");
+    INSTALLER_SET_OPTION(options, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    set_method(options, attempt);
+    INSTALLER_SET_OPTION(options, CURLOPT_HTTPHEADER, header_list.get());
     // With a value, libcurl would send an Accept-Encoding of its own; empty means every coding it
     // can undo, while the caller's own Accept-Encoding header says what is asked for.
-    if (request.decode_content) curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    if (request.receive_buffer_bytes > 0) curl_easy_setopt(e, CURLOPT_BUFFERSIZE, request.receive_buffer_bytes);
+    if (request.decode_content) INSTALLER_SET_OPTION(options, CURLOPT_ACCEPT_ENCODING, "");
+    // The receive buffer's size only sets how many reads a fast link takes; libcurl's default (16 KiB)
+    // moves the same bytes.
+    if (request.receive_buffer_bytes > 0) options.set_if_taken(CURLOPT_BUFFERSIZE, request.receive_buffer_bytes);
     if (request.time_limit) {
       const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
       const long long left = (*request.time_limit - spent).count();
-      curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1LL, left)));
+      INSTALLER_SET_OPTION(options, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1LL, left)));
     }
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, on_header);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &hop);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, on_body);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &hop);
-    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, on_request_ready);
-    curl_easy_setopt(e, CURLOPT_PREREQDATA, &hop);
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, on_progress);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &hop);
+    INSTALLER_SET_OPTION(options, CURLOPT_HEADERFUNCTION, on_header);
+    INSTALLER_SET_OPTION(options, CURLOPT_HEADERDATA, &hop);
+    INSTALLER_SET_OPTION(options, CURLOPT_WRITEFUNCTION, on_body);
+    INSTALLER_SET_OPTION(options, CURLOPT_WRITEDATA, &hop);
+    if (features.prereq_function) {
+      INSTALLER_SET_OPTION(options, CURLOPT_PREREQFUNCTION, on_request_ready);
+      INSTALLER_SET_OPTION(options, CURLOPT_PREREQDATA, &hop);
+    } else {
+      hop.clock_started_by_progress = true;
+    }
+    INSTALLER_SET_OPTION(options, CURLOPT_NOPROGRESS, 0L);
+    INSTALLER_SET_OPTION(options, CURLOPT_XFERINFOFUNCTION, on_progress);
+    INSTALLER_SET_OPTION(options, CURLOPT_XFERINFODATA, &hop);
+    if (auto set = options.status(); !set) return set.error();
 
     const CURLcode code = curl_easy_perform(e);
-    if (hop.sink_error) return *hop.sink_error;
+    if (hop.error) return *hop.error;
     if (hop.cancelled) return fail(cancelled_text(attempt.url.text));
     const Phase phase = hop.head_delivered ? Phase::InBody : Phase::BeforeHead;
     // A stall is a broken transfer, worded as one, so callers move on as they do after a drop.
@@ -253,7 +306,8 @@ Status exchange(const HttpRequest& request, ResponseSink& sink) {
     auto next = resolve_http_url(attempt.url, *hop.location);
     if (!next) return fail(redirect_error_text(attempt.url.text));
     long status = 0;
-    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+    if (auto read = INSTALLER_READ_INFO(e, CURLINFO_RESPONSE_CODE, &status, attempt.url.text); !read)
+      return read.error();
     follow(attempt, status, std::move(*next));
   }
 }

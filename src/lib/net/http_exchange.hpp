@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/result.hpp"
+#include "net/curl_features.hpp"
 #include "net/headers.hpp"
 #include "net/proxy_lookup.hpp"
 #include "net/url.hpp"
@@ -66,7 +67,12 @@ class ResponseSink {
 // `sink`. Transport failures come back with the texts of transfer_error.hpp; a stalled transfer
 // fails as a broken one ("error sending request" before the head, the body error after it). Only
 // the request's own headers are sent besides what HTTP needs (Host, the body's length): libcurl's
-// default Accept is left out.
+// default Accept is left out. An option libcurl refuses fails the request with a builder error that
+// names it.
 Status exchange(const HttpRequest& request, ResponseSink& sink);
+
+// The same with libcurl's features as given rather than as the running library has them: tests pass
+// libcurl_features_of(the floor) to take the paths of the oldest supported systems.
+Status exchange(const HttpRequest& request, ResponseSink& sink, const CurlFeatures& features);
 
 }  // namespace installer::net

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "libcurl_floor.hpp"
+#include "net/curl_features.hpp"
 #include "net/url.hpp"
 
 namespace installer::net {
@@ -28,6 +30,16 @@ std::string transfer_error_text(CURLcode code, const std::string& url, Phase pha
 }
 
 std::string builder_error_text(const std::string& url) { return for_url("builder error", url); }
+
+std::string refused_by_libcurl_text(std::string_view name, CURLcode code, const std::string& url) {
+  return builder_error_text(url) + ": libcurl " + libcurl_version_text(running_libcurl_features().version) + " refused " +
+         std::string(name) + " (" + curl_easy_strerror(code) + ")";
+}
+
+std::string libcurl_too_old_text(unsigned version, const std::string& url) {
+  return builder_error_text(url) + ": libcurl " + libcurl_version_text(version) + " is older than " +
+         libcurl_floor::kVersionText + ", the oldest the installer runs with";
+}
 
 std::string redirect_error_text(const std::string& url) { return for_url("error following redirect", url); }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace installer::net {
 
@@ -19,6 +20,13 @@ std::string transfer_error_text(CURLcode code, const std::string& url, Phase pha
 
 // The request could not be built: an invalid or unsupported URL.
 std::string builder_error_text(const std::string& url);
+
+// The request could not be built because libcurl refused an option or info it needs (`name`, e.g.
+// "CURLOPT_PROTOCOLS"): "builder error for url (…): libcurl 7.64.1 refused CURLOPT_X (libcurl's text)".
+std::string refused_by_libcurl_text(std::string_view name, CURLcode code, const std::string& url);
+
+// The running libcurl is older than the oldest the installer supports.
+std::string libcurl_too_old_text(unsigned version, const std::string& url);
 
 // More redirects than allowed, or a redirect to somewhere that cannot be followed.
 std::string redirect_error_text(const std::string& url);

@@ -7,7 +7,13 @@ namespace installer::shell {
 PageMessage read_page_message(std::string_view text) {
   // The arguments sit one level below the call itself.
   auto parsed = parse_call_json(text, kMaxArgumentDepth + 1);
-  if (!parsed || !parsed->value.is_object()) return UnreadableCall{};
+  if (!parsed) {
+    // A text that cannot be read is refused like any other malformed call, when its id came first.
+    if (auto id = leading_string_member(text, "id"))
+      return RefusedCall{std::move(*id), "malformed call: " + parsed.error().text};
+    return UnreadableCall{};
+  }
+  if (!parsed->value.is_object()) return UnreadableCall{};
   Json& call = parsed->value;
   const auto id = call.find("id");
   if (id == call.end() || !id->is_string()) return UnreadableCall{};

@@ -15,13 +15,15 @@ struct PageCall {
   Json args;
 };
 
-// A call that cannot run but can be answered, since it names its id.
+// A call that cannot run but can be answered, since it names its id: its `cmd` is not a string, its
+// arguments nest too deeply, or its text fails to read after the id (a syntax error, a number out
+// of range; the reason is the JSON library's).
 struct RefusedCall {
   std::string id;
   std::string reason;
 };
 
-// Neither runnable nor answerable: not JSON, or no string id.
+// Neither runnable nor answerable: no string id, or a text that fails to read before its id.
 struct UnreadableCall {};
 
 using PageMessage = std::variant<PageCall, RefusedCall, UnreadableCall>;

@@ -81,8 +81,7 @@ void add_http_facility(CommandTable& table, std::chrono::milliseconds stall_limi
                           {"maxBodySize", ArgType::OptionalSize}},
                          Runs::Background,
                          [registry, stall_limit](const Args& args) { return fetch(*registry, args, stall_limit); },
-                         Origin::Facility,
-                         true};
+                         Origin::Facility};
   CommandSpec cancel_spec{"http.cancel",
                           {{"requestId", ArgType::String}},
                           Runs::MainThread,
@@ -90,8 +89,7 @@ void add_http_facility(CommandTable& table, std::chrono::milliseconds stall_limi
                             registry->cancel(args.string("requestId"));
                             return Json(nullptr);
                           },
-                          Origin::Facility,
-                          true};
+                          Origin::Facility};
   table.add(std::move(fetch_spec));
   table.add(std::move(cancel_spec));
 }

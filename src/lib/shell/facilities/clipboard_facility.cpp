@@ -13,8 +13,6 @@ void register_clipboard_facility(CommandTable& table, ClipboardWriter write) {
                        if (!written) return fail("cannot write the clipboard: " + written.error().text);
                        return Json(nullptr);
                      }));
-  // The window's permissions grant writing only: what other applications put there stays theirs.
-  table.add(refused_facility("clipboard.read_text"));
 }
 
 }  // namespace installer::shell

@@ -1,6 +1,7 @@
 #pragma once
-// Shell facilities are entries of the command table like the host's commands, but refused with the
-// permission text unless the window's permissions grant them.
+// Shell facilities are entries of the command table like the host's commands, under names the
+// window's permissions grant (config/shell_grants.hpp). A withheld name is never registered: the
+// dispatcher refuses it from that table with the permission text.
 
 #include <functional>
 #include <string>
@@ -12,13 +13,7 @@
 namespace installer::shell {
 
 inline CommandSpec facility(std::string name, std::vector<Param> params, CommandFn run) {
-  return {std::move(name), std::move(params), Runs::MainThread, std::move(run), Origin::Facility, true};
-}
-
-// A facility the page may name but the window's permissions do not grant: always refused, so it
-// has nothing to run.
-inline CommandSpec refused_facility(std::string name) {
-  return {std::move(name), {}, Runs::MainThread, nullptr, Origin::Facility, false};
+  return {std::move(name), std::move(params), Runs::MainThread, std::move(run), Origin::Facility};
 }
 
 // One registration per facility group, each in its own file.
@@ -31,8 +26,6 @@ void register_app_facilities(CommandTable& table);
 using ClipboardWriter = std::function<Status(const std::string& text)>;
 void register_clipboard_facility(CommandTable& table, ClipboardWriter write);
 void register_event_facilities(CommandTable& table, Outbox& outbox);
-// Granted to the page in principle, withheld on purpose.
-void register_refused_facilities(CommandTable& table);
 
 // Every facility of the window.
 inline void register_shell_facilities(CommandTable& table, PageSession& session, Outbox& outbox) {
@@ -43,7 +36,6 @@ inline void register_shell_facilities(CommandTable& table, PageSession& session,
   register_app_facilities(table);
   register_clipboard_facility(table, platform::write_clipboard_text);
   register_event_facilities(table, outbox);
-  register_refused_facilities(table);
 }
 
 }  // namespace installer::shell

@@ -93,8 +93,6 @@ void register_window_facilities(CommandTable& table, PageSession& session) {
                        return Json(nullptr);
                      }));
   for (const auto& query : kQueries) table.add(window_query(query, session));
-  // The window has a fixed size; the page is not allowed to change it.
-  table.add(refused_facility("window.set_size"));
 }
 
 }  // namespace installer::shell
