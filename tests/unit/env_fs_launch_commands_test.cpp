@@ -180,7 +180,7 @@ TEST(FsCommands, RemoveTakesTheTreeButNotWhatItsLinksPointTo) {
 
 // The root folder only through the check itself: a unit test never hands "/" to the command, where a
 // broken guard would empty the machine. tests/suites/40-files-system.sh runs the command on "/" in a
-// scratch root.
+// scratch root; tests/unit/linux/fs_remove_root_test.cpp names it through Linux's process files.
 TEST(FsCommands, RemovalOfTheRootFolderIsRefusedHoweverItIsNamed) {
   ScratchDir dir;
   fs::create_directory_symlink("/", dir / "to-root");
@@ -190,7 +190,7 @@ TEST(FsCommands, RemovalOfTheRootFolderIsRefusedHoweverItIsNamed) {
   const std::string refused[] = {"/", "//", "///", "/.", "/./", "/tmp/..", "/tmp/../", "/../..",
                                  (dir / "to-root").string(), (dir / "to-root/").string(),
                                  (dir / "to-link-to-root").string(), (dir / "work/../to-root/.").string(),
-                                 "/proc/self/root", up_to_root, up_to_root + "/"};
+                                 up_to_root, up_to_root + "/"};
   for (const auto& path : refused)
     EXPECT_EQ(removal_refusal(path, std::nullopt), "refusing to remove " + path + ": it is the root folder") << path;
   for (const auto& path : {dir.path().string(), (dir / "work").string(), std::string("/tmp"), std::string("/tmp/")})
