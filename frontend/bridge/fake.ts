@@ -1,4 +1,5 @@
 import { Channel } from "./channel";
+import type { Arch, Os, PlatformGlobals } from "./platform";
 import type { CommandArgs, HostBridge } from "./types";
 
 export type FakeHandler = (args: CommandArgs) => unknown | Promise<unknown>;
@@ -48,4 +49,25 @@ export class FakeHost implements HostBridge {
 
 export function isChannel(value: unknown): value is Channel<unknown> {
   return value instanceof Channel;
+}
+
+/**
+ * Defines the platform values on `globals` as the real host's start-up script does (macOS on x64,
+ * src/lib/page/page_contract.hpp), or for another platform a test names. Like the host, do it before
+ * the page reads them.
+ */
+export function defineFakePlatform(
+  { os = "mac", arch = "x64" }: { os?: Os; arch?: Arch } = {},
+  globals: PlatformGlobals = globalThis as PlatformGlobals,
+): void {
+  Object.assign(globals, {
+    os,
+    arch,
+    byOs: function byOs<T>(win: T, mac: T): T {
+      return os === "win" ? win : mac;
+    },
+    byArch: function byArch<T>(x64: T, arm64: T): T {
+      return arch === "arm64" ? arm64 : x64;
+    },
+  });
 }

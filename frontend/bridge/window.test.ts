@@ -2,24 +2,23 @@ import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { FakeHost } from "./fake";
 import { CLOSE_REQUESTED_EVENT, Facility } from "./facilities";
 import { setHost } from "./host";
-import { onCloseRequested, setBeforeDestroy } from "./window";
+import { CloseRequests } from "./window";
 
 const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 describe("close requests", () => {
   let fake: FakeHost;
+  let requests: CloseRequests;
   beforeEach(() => {
     fake = new FakeHost().on(Facility.windowListenClose, () => null).on(Facility.windowDestroy, () => null);
     setHost(fake);
+    requests = new CloseRequests();
   });
-  afterEach(() => {
-    setHost(undefined);
-    setBeforeDestroy(async () => {});
-  });
+  afterEach(() => setHost(undefined));
 
   it("asks the host to deliver close requests while a handler is registered, and stops after the last", async () => {
-    const offA = await onCloseRequested(() => {});
-    const offB = await onCloseRequested(() => {});
+    const offA = await requests.onCloseRequested(() => {});
+    const offB = await requests.onCloseRequested(() => {});
     offA();
     expect(fake.callsOf(Facility.windowListenClose)).toEqual([{ listening: true }]);
     offB();
@@ -33,7 +32,7 @@ describe("close requests", () => {
   ])("$name: the window is destroyed by each handler that lets the close through", async ({ refusals, destroys }) => {
     const offs = [];
     for (const refuse of refusals)
-      offs.push(await onCloseRequested((event) => (refuse ? event.preventDefault() : undefined)));
+      offs.push(await requests.onCloseRequested((event) => (refuse ? event.preventDefault() : undefined)));
     fake.emit(CLOSE_REQUESTED_EVENT);
     await settle();
     expect(fake.callsOf(Facility.windowDestroy)).toHaveLength(destroys);
@@ -46,21 +45,21 @@ describe("close requests", () => {
       return null;
     });
     let ran = 0;
-    await expect(onCloseRequested(() => void ran++)).rejects.toBe("window not found");
+    await expect(requests.onCloseRequested(() => void ran++)).rejects.toBe("window not found");
     fake.emit(CLOSE_REQUESTED_EVENT);
     await settle();
     expect(ran).toBe(0);
     expect(fake.callsOf(Facility.windowDestroy)).toHaveLength(0);
     // A later registration asks the host again instead of trusting the failed one.
     fake.on(Facility.windowListenClose, () => null);
-    const off = await onCloseRequested(() => {});
+    const off = await requests.onCloseRequested(() => {});
     expect(fake.callsOf(Facility.windowListenClose).filter((args) => args.listening)).toHaveLength(2);
     off();
   });
 
   it("waits for an asynchronous handler's decision", async () => {
     let decide!: (refuse: boolean) => void;
-    const off = await onCloseRequested(async (event) => {
+    const off = await requests.onCloseRequested(async (event) => {
       if (await new Promise<boolean>((resolve) => (decide = resolve))) event.preventDefault();
     });
     fake.emit(CLOSE_REQUESTED_EVENT);
@@ -72,15 +71,17 @@ describe("close requests", () => {
     off();
   });
 
-  it("a close that passes waits for the work set to run before the window goes; a refused one does not start it", async () => {
+  it("a close that passes waits for the work it was given before the window goes; a refused one does not start it", async () => {
     let finish!: () => void;
     let started = 0;
-    setBeforeDestroy(() => {
-      started++;
-      return new Promise<void>((resolve) => (finish = resolve));
+    requests = new CloseRequests({
+      beforeDestroy: () => {
+        started++;
+        return new Promise<void>((resolve) => (finish = resolve));
+      },
     });
     let refuse = true;
-    const off = await onCloseRequested((event) => (refuse ? event.preventDefault() : undefined));
+    const off = await requests.onCloseRequested((event) => (refuse ? event.preventDefault() : undefined));
     fake.emit(CLOSE_REQUESTED_EVENT);
     await settle();
     expect(started).toBe(0);
@@ -93,5 +94,33 @@ describe("close requests", () => {
     await settle();
     expect(fake.callsOf(Facility.windowDestroy)).toHaveLength(1);
     off();
+  });
+
+  it("every handler that lets a close through waits for that work, not only the one that brought it", async () => {
+    let finish!: () => void;
+    const work = new Promise<void>((resolve) => (finish = resolve));
+    requests = new CloseRequests({ beforeDestroy: () => work });
+    const offPolicy = await requests.onCloseRequested(() => {});
+    const offScreen = await requests.onCloseRequested(async () => {});
+    fake.emit(CLOSE_REQUESTED_EVENT);
+    await settle();
+    expect(fake.callsOf(Facility.windowDestroy)).toHaveLength(0);
+    finish();
+    await settle();
+    expect(fake.callsOf(Facility.windowDestroy)).toHaveLength(2);
+    offPolicy();
+    offScreen();
+  });
+
+  it("two sets of close requests keep their handlers apart", async () => {
+    const other = new CloseRequests();
+    let ran = 0;
+    const off = await other.onCloseRequested(() => void ran++);
+    off();
+    const offMine = await requests.onCloseRequested((event) => event.preventDefault());
+    fake.emit(CLOSE_REQUESTED_EVENT);
+    await settle();
+    expect(ran).toBe(0);
+    offMine();
   });
 });

@@ -8,64 +8,70 @@ export interface CloseRequestedEvent {
 
 export type CloseRequestHandler = (event: CloseRequestedEvent) => void | Promise<void>;
 
-const handlers = new Set<CloseRequestHandler>();
-let unlisten: (() => void) | undefined;
-let beforeDestroy: () => Promise<void> = async () => {};
-
-/**
- * Work a close request that passes waits for before the window goes (it should bound its own wait):
- * destroying the window ends the process and everything still under way in the page.
- */
-export function setBeforeDestroy(work: () => Promise<void>): void {
-  beforeDestroy = work;
-}
-
-async function runHandler(handler: CloseRequestHandler): Promise<void> {
-  let prevented = false;
-  const event: CloseRequestedEvent = {
-    preventDefault: () => {
-      prevented = true;
-    },
-    get defaultPrevented() {
-      return prevented;
-    },
-  };
-  await handler(event);
-  // Each handler decides on its own; the first that lets the close through ends the window.
-  if (prevented) return;
-  await beforeDestroy().catch((error: unknown) => console.warn("before destroy", error));
-  await invoke(Facility.windowDestroy);
-}
-
-function onCloseRequested_(): void {
-  for (const handler of [...handlers]) void runHandler(handler).catch(() => {});
+export interface CloseRequestsOptions {
+  /**
+   * Work a close request that passes waits for before the window goes (it should bound its own
+   * wait): destroying the window ends the process and everything still under way in the page.
+   */
+  beforeDestroy?: () => Promise<void>;
 }
 
 /**
- * Registers a close-request handler. While at least one is registered the host delivers close
- * requests to the page instead of closing; returns the unregister function.
+ * The window's close requests as the page decides them: while at least one handler is registered the
+ * host delivers close requests to the page instead of closing. Each handler decides on its own; the
+ * first that lets a close through ends the window, after the work the page asked to finish first.
+ * One per page: the host has one close-request event and one switch for it.
  */
-export async function onCloseRequested(handler: CloseRequestHandler): Promise<() => void> {
-  const unregister = () => {
-    handlers.delete(handler);
-    if (handlers.size === 0 && unlisten) {
-      unlisten();
-      unlisten = undefined;
-      void invoke(Facility.windowListenClose, { listening: false }).catch(() => {});
+export class CloseRequests {
+  private readonly handlers = new Set<CloseRequestHandler>();
+  private unlisten: (() => void) | undefined;
+
+  constructor(private readonly options: CloseRequestsOptions = {}) {}
+
+  /** Registers a close-request handler; returns the unregister function. */
+  async onCloseRequested(handler: CloseRequestHandler): Promise<() => void> {
+    const unregister = () => {
+      this.handlers.delete(handler);
+      if (this.handlers.size === 0 && this.unlisten) {
+        this.unlisten();
+        this.unlisten = undefined;
+        void invoke(Facility.windowListenClose, { listening: false }).catch(() => {});
+      }
+    };
+    this.handlers.add(handler);
+    if (!this.unlisten) {
+      this.unlisten = host().listen(CLOSE_REQUESTED_EVENT, () => this.closeRequested());
+      try {
+        await invoke(Facility.windowListenClose, { listening: true });
+      } catch (failure) {
+        // The caller gets no unregister function, so nothing of this registration may stay behind.
+        unregister();
+        throw failure;
+      }
     }
-  };
-  handlers.add(handler);
-  if (!unlisten) {
-    unlisten = host().listen(CLOSE_REQUESTED_EVENT, onCloseRequested_);
-    try {
-      await invoke(Facility.windowListenClose, { listening: true });
-    } catch (failure) {
-      // The caller gets no unregister function, so nothing of this registration may stay behind.
-      unregister();
-      throw failure;
-    }
+    return unregister;
   }
-  return unregister;
+
+  private closeRequested(): void {
+    for (const handler of [...this.handlers]) void this.run(handler).catch(() => {});
+  }
+
+  private async run(handler: CloseRequestHandler): Promise<void> {
+    let prevented = false;
+    const event: CloseRequestedEvent = {
+      preventDefault: () => {
+        prevented = true;
+      },
+      get defaultPrevented() {
+        return prevented;
+      },
+    };
+    await handler(event);
+    if (prevented) return;
+    const { beforeDestroy } = this.options;
+    if (beforeDestroy) await beforeDestroy().catch((error: unknown) => console.warn("before destroy", error));
+    await invoke(Facility.windowDestroy);
+  }
 }
 
 /** Sizes and places in logical points (CSS pixels); the display's pixels are these times the scale factor. */

@@ -1,3 +1,4 @@
+import { platform } from "../bridge/platform";
 import { SELECTABLE_LANGUAGES } from "../locales/languages";
 import { settings } from "./settings";
 
@@ -5,8 +6,6 @@ import { settings } from "./settings";
 export const config = {
   app_name: settings.product_name,
   update_servers: [settings.update_server] as readonly string[],
-  /** The release description's file name on every update server. */
-  install_info_document: "latest-mac.yml",
   time_server: settings.time_server,
   parse_server: settings.analytics_primary_server,
   parse_fallback_server: settings.analytics_fallback_server,
@@ -18,3 +17,10 @@ export const config = {
 } as const;
 
 export { settings };
+
+/**
+ * The release description's file name on every update server, chosen by the platform values as the
+ * update servers name it for each system (latest-mac.yml on macOS). Read when asked for, since the
+ * values exist only once the host has defined them.
+ */
+export const releaseDescriptionName = (): string => platform().byOs("latest.yml", "latest-mac.yml");

@@ -48,15 +48,13 @@ describe("log line format", () => {
 describe("captureConsole", () => {
   const originals = { log: console.log, error: console.error, info: console.info, warn: console.warn, debug: console.debug };
   const seen: [string, unknown[]][] = [];
-  const listeners: ((event: unknown) => void)[] = [];
 
   beforeAll(() => {
     for (const level of ["log", "error", "info", "warn", "debug"] as const) {
       console[level] = (...values: unknown[]) => void seen.push([level, values]);
     }
-    vi.stubGlobal("addEventListener", (type: string, listener: (event: unknown) => void) => {
-      if (type === "error") listeners.push(listener);
-    });
+    // Page errors are not this file's concern (console-capture.dom.test.ts); Node has no such events.
+    vi.stubGlobal("addEventListener", () => {});
     captureConsole();
   });
 
@@ -87,12 +85,7 @@ describe("captureConsole", () => {
     expect((console as unknown as { logs: string[] }).logs).toBe(logs);
   });
 
-  it("records uncaught page errors as global, with empty text when no error comes with them", () => {
-    const before = logs.length;
-    for (const listener of listeners) listener({ error: new Error("boom") });
-    for (const listener of listeners) listener({ message: "Script error." });
-    expect(lineTexts().slice(before - 1)).toEqual(["[global] [Error: boom]", "[global] "]);
-  });
+  // Uncaught page errors: console-capture.dom.test.ts, with the web view's own events.
 
   it("does not wrap twice when called again", () => {
     captureConsole();

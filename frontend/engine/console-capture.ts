@@ -120,7 +120,10 @@ export function captureConsole(): void {
   }
   const events = globalThis as unknown as Partial<Pick<Window, "addEventListener">>;
   events.addEventListener?.("error", (event: ErrorEvent) => {
-    logs.push(`[${logTime()}][global] ${logValueText(event.error)}`);
+    // An event without an error object (a script error from another origin, an event made by hand)
+    // carries `error: null`; its text is empty.
+    const text = event.error === null || event.error === undefined ? "" : logValueText(event.error);
+    logs.push(`[${logTime()}][global] ${text}`);
   });
   target.logs = logs;
 }

@@ -5,7 +5,7 @@
 import { Channel } from "../bridge/channel";
 import { invoke } from "../bridge/host";
 import { fetch, type HttpRequestOptions, type HttpResponse } from "../bridge/http";
-import { config } from "../config";
+import { config, releaseDescriptionName } from "../config";
 import { failureText } from "./failure";
 import { randomUint32, userAgent } from "./web-env";
 
@@ -90,7 +90,7 @@ export async function testSystemProxy(): Promise<void> {
   }
   console.log("system proxy", proxy);
   if (!proxy) return;
-  const url = `${config.update_servers[0]}/${config.install_info_document}`;
+  const url = `${config.update_servers[0]}/${releaseDescriptionName()}`;
   try {
     const response = await fetchWithProxyFallback(url, {
       method: "HEAD",

@@ -29,7 +29,7 @@
 export { InstallerEngine, DEFAULT_INSTALL_PATH, MIN_FREE_SPACE, WORK_FOLDER_NAME } from "./installer-engine";
 export type { InstallerOptions } from "./installer-engine";
 export { InstallError } from "./install-error";
-export { INSTALL_STEPS, type InstallStep } from "./install-step";
+export { INSTALL_STEPS, WORKING_STEPS, isWorkingStep, type InstallStep, type WorkingStep } from "./install-step";
 export type { InstallInfo, EventSender, ServerWalkTag } from "./install-info";
 export { TEST_MODE_KEY, TEST_SERVER_URL_KEY } from "./install-info";
 export type { SystemInfo, DiskRecord } from "./system-info";

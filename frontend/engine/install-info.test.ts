@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { defineFakePlatform } from "../bridge/fake";
 import { config } from "../config";
 import { fakePage, settle, type FakePage } from "../tests/support/fake-page";
 import { reply, sendFailureText, unreachable } from "../tests/support/fake-network";
@@ -77,6 +78,19 @@ describe("fetchInfo and the server walk", () => {
     expect(console.info).toHaveBeenCalledWith("install info", info);
     await settle();
     expect(events).toEqual([]);
+  });
+
+  it("names the release description by the platform values the host defined", async () => {
+    defineFakePlatform({ os: "win" });
+    page.network.route(config.update_servers[0], reply(200, DOC));
+    await source.fetchInfo();
+    expect(page.network.requests.map((r) => r.url)).toEqual([`${config.update_servers[0]}/latest.yml`]);
+  });
+
+  it("fails clearly, asking no server, when the host defined no platform values", async () => {
+    for (const name of ["os", "arch", "byOs", "byArch"]) delete (globalThis as Record<string, unknown>)[name];
+    await expect(source.fetchInfo()).rejects.toThrow("platform value window.os must be one of win, mac, but it is not defined");
+    expect(page.network.requests).toEqual([]);
   });
 
   it("first server refusing, second answering: failure then rescue, tagged fetch_info, info not fetched for them", async () => {

@@ -1,7 +1,7 @@
-// The product's release description (latest-mac.yml), the walk over the update servers that serves
-// both it and the archive download, and the clock offset taken from a server's date.
+// The product's release description (latest-mac.yml on macOS), the walk over the update servers
+// that serves both it and the archive download, and the clock offset taken from a server's date.
 
-import { config } from "../config";
+import { config, releaseDescriptionName } from "../config";
 import { failureText } from "./failure";
 import { fetchWithProxyFallback } from "./http-fallback";
 import { localStore, userAgent } from "./web-env";
@@ -58,7 +58,7 @@ export async function parseInstallInfo(text: string): Promise<InstallInfo> {
   if (document.errors.length > 0) throw document.errors[0];
   const value: unknown = document.toJS();
   if (value === null || typeof value !== "object" || Array.isArray(value)) {
-    throw new Error(`${config.install_info_document} is not a mapping`);
+    throw new Error(`${releaseDescriptionName()} is not a mapping`);
   }
   /** A member's scalar as written, or "" for none, an empty one, a list or a mapping. */
   const written = (key: string): string => {
@@ -75,7 +75,7 @@ export async function parseInstallInfo(text: string): Promise<InstallInfo> {
     else info[key] = text;
   }
   if (missing.length > 0) {
-    throw new Error(`${config.install_info_document} is not a release description: no ${missing.join(", ")}`);
+    throw new Error(`${releaseDescriptionName()} is not a release description: no ${missing.join(", ")}`);
   }
   return info as InstallInfo;
 }
@@ -130,7 +130,7 @@ export class InstallInfoSource {
   /** Fetches the install information from the first update server that serves it. */
   fetchInfo(): Promise<InstallInfo> {
     return this.queueServerUrls("fetch_info", async (serverUrl) => {
-      const url = `${serverUrl}/${config.install_info_document}`;
+      const url = `${serverUrl}/${releaseDescriptionName()}`;
       const response = await fetchWithProxyFallback(url, {
         method: "GET",
         headers: { "User-Agent": userAgent() },

@@ -3,7 +3,6 @@ import type { InstallInfo, SystemInfo } from "../engine";
 
 /** Longest extra value sent, in UTF-16 code units. */
 export const MAX_EXTRA_LENGTH = 900;
-const PLATFORM = "mac";
 
 /** What an event is built from: the engine's state (the one engine of the page in production). */
 export interface EventSource {
@@ -43,6 +42,8 @@ export function extraFields(extras: EventExtras): Record<string, string> {
 
 export interface RecordInputs {
   name: string;
+  /** The platform value `os` (bridge/platform.ts). */
+  os: string;
   extras: EventExtras;
   system: SystemInfo;
   info: InstallInfo | undefined;
@@ -56,7 +57,7 @@ export function eventRecord(inputs: RecordInputs): EventRecord {
   return {
     event: inputs.name,
     name: config.app_name,
-    os: PLATFORM,
+    os: inputs.os,
     osVersion: inputs.system.os_version ?? "",
     version: inputs.info?.version ?? "",
     installerVersion: inputs.installerVersion,

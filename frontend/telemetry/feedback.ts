@@ -5,13 +5,14 @@ import { config } from "../config";
 import type { InstallInfo, SystemInfo } from "../engine";
 import type { EventRecord } from "./event-record";
 
-const PLATFORM = "mac";
-
 export const errorReportUrl = () => `${config.feedback_server}/parse/error/`;
 export const failLogUrl = () => `${config.feedback_server}/feedback/software/`;
 export const FAIL_LOG_CONTENT_TYPE = "application/x-www-form-urlencoded;charset=UTF-8";
 
-/** Body of the report for an undeliverable event; `os_version` is kept as the record has it. */
+/**
+ * Body of the report for an undeliverable event: `os` as the event record has it, `os_version` as the
+ * system-information record has it.
+ */
 export function errorReportBody(
   record: EventRecord,
   failure: string,
@@ -23,7 +24,7 @@ export function errorReportBody(
     data: JSON.stringify(record),
     error: failure,
     userID: record.userID,
-    os: PLATFORM,
+    os: record.os,
     os_version: system.os_version,
     product: config.app_name,
     version: info?.version ?? "",
@@ -32,8 +33,8 @@ export function errorReportBody(
   });
 }
 
-/** The failure-log form, URL-encoded with "+" for blanks. */
-export function failLogForm(logs: readonly string[], system: SystemInfo, installerVersion: string, userID: string): string {
+/** The failure-log form, URL-encoded with "+" for blanks; `os` is the platform value. */
+export function failLogForm(logs: readonly string[], system: SystemInfo, installerVersion: string, userID: string, os: string): string {
   return new URLSearchParams([
     ["userID", userID],
     ["product", config.app_name],
@@ -41,7 +42,7 @@ export function failLogForm(logs: readonly string[], system: SystemInfo, install
     ["content", `installer fail\n${logs[logs.length - 1] ?? ""}`],
     ["file", `${logs.join("\n")}\n${JSON.stringify(system)}`],
     ["version", installerVersion],
-    ["os", PLATFORM],
+    ["os", os],
     ["os_version", system.os_version ?? ""],
     ["attachment", "[]"],
   ]).toString();

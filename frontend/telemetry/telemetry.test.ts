@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { defineFakePlatform } from "../bridge/fake";
 import type { HttpFetchAnswer } from "../bridge/http";
 import { config } from "../config";
 import type { InstallInfo } from "../engine";
@@ -298,6 +299,19 @@ describe("error report", () => {
     await telemetry.sendParse("OpenApp");
     await vi.waitFor(() => expect(page.network.requestsTo(ERROR_REPORTS)).toHaveLength(1));
     expect(Object.keys(bodies(ERROR_REPORTS)[0])).toEqual(["data", "error", "userID", "os", "product", "version", "installerVersion", "event"]);
+  });
+});
+
+describe("platform values", () => {
+  it("the event, its error report and the failure log name the system the host defined", async () => {
+    defineFakePlatform({ os: "win" });
+    servers([reply(400)], [reply(400)]);
+    await telemetry.sendParse("OpenApp");
+    await vi.waitFor(() => expect(page.network.requestsTo(ERROR_REPORTS)).toHaveLength(1));
+    expect(bodies(PRIMARY)[0].os).toBe("win");
+    expect(bodies(ERROR_REPORTS)[0].os).toBe("win");
+    await telemetry.sendInstallerFailLog();
+    expect(new URLSearchParams(page.network.requestsTo(FAIL_LOG)[0].body!).get("os")).toBe("win");
   });
 });
 

@@ -5,6 +5,7 @@
 import { getVersion } from "../bridge/app";
 import { invoke } from "../bridge/host";
 import { fetch } from "../bridge/http";
+import { platform } from "../bridge/platform";
 import { config } from "../config";
 import { failureText, fetchWithProxyFallback, logs } from "../engine";
 import { postEvent, realTiming, type RetryTiming } from "./analytics-client";
@@ -52,7 +53,8 @@ export class Telemetry {
     const userID = await this.loadUserId();
     let info = this.source.info;
     if (!info && mayFetchInfo) info = await this.source.fetchInfo();
-    return eventRecord({ name, extras, system, info, installerVersion, userID, language: this.language(), time: this.source.safeDate });
+    const { os } = platform();
+    return eventRecord({ name, os, extras, system, info, installerVersion, userID, language: this.language(), time: this.source.safeDate });
   }
 
   /** Sends one event; resolves when it has been delivered or given up. Never fails. */
@@ -128,7 +130,7 @@ export class Telemetry {
       const system = await this.source.loadSystemInfo();
       const installerVersion = await getVersion();
       const userID = await this.loadUserId();
-      const body = failLogForm(logs, system, installerVersion, userID);
+      const body = failLogForm(logs, system, installerVersion, userID, platform().os);
       await fetch(failLogUrl(), { method: "POST", headers: { "Content-Type": FAIL_LOG_CONTENT_TYPE }, body });
     } catch (failure) {
       console.warn("send installer fail log", failureText(failure));

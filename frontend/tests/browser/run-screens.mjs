@@ -9,6 +9,7 @@ import { chromium } from "playwright-core";
 import { missingApis } from "../../floor/missing-apis.mjs";
 import { removeMissingApis } from "../../floor/remove-missing-apis.mjs";
 import { removeNewerSelectors } from "../../floor/remove-newer-selectors.mjs";
+import { hostStartupScript } from "../support/host-startup-script.mjs";
 import { controlsTakenOver } from "../support/page-taken-over.mjs";
 import { cases } from "./screen-cases.mjs";
 
@@ -60,11 +61,14 @@ if (screenshotDir) mkdirSync(screenshotDir, { recursive: true });
 /**
  * A fresh page (own storage) with the given scenario and browser language. With `holdScripts` the
  * page's script files are held back until `release()`, so the page shows only what it draws before
- * any of them runs; the page is returned once its root element is there. With `safari13Selectors`
- * the style rules Safari 13.0 drops (`:is()`, `:where()`) are deleted once the page has loaded.
+ * any of them runs; the page is returned once its root element is there. `holdFiles` (a pattern)
+ * holds back only the files it matches, the page opening as usual. With `safari13Selectors` the
+ * style rules Safari 13.0 drops (`:is()`, `:where()`) are deleted once the page has loaded.
  */
-async function open({ scenario = {}, locale = "en-US", storage = {}, holdScripts = false, safari13Selectors = false } = {}) {
+async function open({ scenario = {}, locale = "en-US", storage = {}, holdScripts = false, holdFiles = undefined, safari13Selectors = false } = {}) {
   const context = await browser.newContext({ viewport: { width: 600, height: 400 }, locale });
+  // The platform values, defined before any page script by the real host's own start-up script.
+  await context.addInitScript({ content: hostStartupScript() });
   await context.addInitScript({ content: FLOOR_SCRIPT });
   await context.addInitScript(
     ([scenario, storage]) => {
@@ -78,7 +82,8 @@ async function open({ scenario = {}, locale = "en-US", storage = {}, holdScripts
   );
   const held = [];
   let releasing = false;
-  if (holdScripts) await context.route(/\.js$/, (route) => (releasing ? route.continue() : held.push(route)));
+  const hold = holdScripts ? /\.js$/ : holdFiles;
+  if (hold) await context.route(hold, (route) => (releasing ? route.continue() : held.push(route)));
   const release = async () => {
     releasing = true;
     await Promise.all(held.splice(0).map((route) => route.continue()));

@@ -544,6 +544,23 @@ export const cases = {
     }
   },
 
+  async "a close right after Install's check passed is refused as during the installation, though the progress screen is still loading"({ open }) {
+    // The progress screen's code is held back: the installation is accepted and has not begun.
+    const { page, release } = await open({ scenario: { download: "manual" }, holdFiles: /\/ProgressScreen-[^/]*\.js$/ });
+    await until(page, () => window.__fake.timeline.includes("system info"), Boolean, "start-up system info");
+    await install(page);
+    await until(page, () => window.__fake.timeline.filter((t) => t === "system info").length, (n) => n >= 2, "the check's answer");
+    await page.evaluate(() => window.__fake.requestClose());
+    await waitForEvent(page, "InstallingClickQuit");
+    assert.equal(await dialog(page).count(), 0, "no quit dialog");
+    assert.equal(await page.locator(".progress").count(), 0, "the progress screen is still loading");
+    await release();
+    await until(page, () => window.__fake.hasPendingDownload(), Boolean, "download");
+    await page.waitForTimeout(300);
+    assert.equal(await dialog(page).count(), 0, "no quit dialog over the installation");
+    assert.deepEqual(await page.evaluate(() => window.__fake.windowActions), []);
+  },
+
   async "a download that stops sending progress shows 0 B/s after about two seconds, the bar staying"({ open }) {
     const { page } = await open({ scenario: { download: "manual" } });
     await install(page);

@@ -1,6 +1,6 @@
 // The installer page with a scripted host in place of the real one, for the screen tests in a
 // browser. The test sets window.__scenario before the page loads and drives the host through
-// window.__fake.
+// window.__fake; the runner also runs the real host's start-up script first (the platform values).
 
 // Linked from the head as in the real page, so that the prerendered screen is styled from the start.
 import "../../assets/styles";

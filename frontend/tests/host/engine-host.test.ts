@@ -13,6 +13,7 @@ import { config } from "../../config";
 import { InstallError, InstallerEngine, testSystemProxy, WORK_FOLDER_NAME, type DownloadProgress } from "../../engine";
 import { Telemetry } from "../../telemetry";
 import { installMemoryStorage } from "../support/fake-page";
+import { runHostStartupScript } from "../support/host-startup-script.mjs";
 import { InvokeHost } from "./invoke-host";
 import { header, RecordingServer, type RawRequest } from "./recording-server";
 
@@ -66,6 +67,8 @@ const text = (request: RawRequest) => request.body.toString("utf8");
 const yml = (version: string, path: string, sha512 = DIGEST) => `version: ${version}\npath: ${path}\nsha512: ${sha512}\nreleaseDate: '2024-03-05'\n`;
 
 beforeAll(async () => {
+  // The window injects its start-up script before the page runs; the harness has no window.
+  runHostStartupScript();
   await Promise.all(Object.entries(servers).map(([name, server]) => server.listen(PORTS[name as keyof typeof servers])));
 });
 afterAll(async () => {

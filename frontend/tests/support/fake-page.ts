@@ -1,7 +1,7 @@
 // The page's surroundings for engine and telemetry tests in Node: a fake host with the path and
-// application facilities, a fresh local storage, and a fake network.
+// application facilities and the platform values, a fresh local storage, and a fake network.
 
-import { FakeHost } from "../../bridge/fake";
+import { defineFakePlatform, FakeHost } from "../../bridge/fake";
 import { Facility } from "../../bridge/facilities";
 import { setHost } from "../../bridge/host";
 import type { SystemInfo } from "../../engine/system-info";
@@ -46,8 +46,12 @@ export interface FakePage {
   storage: Storage;
 }
 
-/** Installs a fresh fake host and local storage; the host answers the facilities every test needs. */
+/**
+ * Installs a fresh fake host and local storage; the host answers the facilities every test needs and
+ * defines the platform values as the real host does (macOS on x64).
+ */
 export function fakePage(): FakePage {
+  defineFakePlatform();
   const host = new FakeHost()
     .on(Facility.pathAppCacheDir, () => CACHE_DIR)
     .on(Facility.pathJoin, ({ parts }) => (parts as string[]).join("/").replace(/\/+/g, "/"))

@@ -6,6 +6,7 @@ import { afterEach, beforeEach, expect, it, vi } from "vitest";
 import { FakeHost } from "../../bridge/fake";
 import { CLOSE_REQUESTED_EVENT, Facility } from "../../bridge/facilities";
 import { setHost } from "../../bridge/host";
+import { CloseRequests } from "../../bridge/window";
 import { createI18n } from "../../locales/i18n";
 import { InstallerEngine } from "../../engine";
 import { localeSettings } from "../../locales/locale-settings";
@@ -43,7 +44,7 @@ async function showFinishedScreen(host: FakeHost) {
   await act(async () => {
     root!.render(
       <I18nextProvider i18n={createI18n("en")}>
-        <ServicesProvider services={{ engine, telemetry: new Telemetry(engine) }}>
+        <ServicesProvider services={{ engine, telemetry: new Telemetry(engine), closeRequests: new CloseRequests() }}>
           <FinishedScreen />
         </ServicesProvider>
       </I18nextProvider>,

@@ -4,7 +4,7 @@ import { useTranslation } from "react-i18next";
 import finished from "../../assets/finished.svg";
 import { hasHost } from "../../bridge";
 import { openUrl } from "../../bridge/opener";
-import { appWindow, onCloseRequested } from "../../bridge/window";
+import { appWindow } from "../../bridge/window";
 import { failureText } from "../../engine";
 import { MessageDialog } from "../dialog/MessageDialog";
 import { WarningIcon } from "../dialog/WarningIcon";
@@ -18,7 +18,7 @@ const delay = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
 export function FinishedScreen() {
   const { t, i18n } = useTranslation();
-  const { engine, telemetry } = useServices();
+  const { engine, telemetry, closeRequests } = useServices();
   const quit = useQuitState((state) => state.quit);
   const [starting, setStarting] = useState(false);
   const [openFailed, setOpenFailed] = useState(false);
@@ -28,9 +28,10 @@ export function FinishedScreen() {
     if (!hasHost()) return;
     let unregister: (() => void) | undefined;
     let left = false;
-    void onCloseRequested(async () => {
-      await openUrl(i18n.t("link_installed")).catch((error) => console.warn("open url", error));
-    })
+    void closeRequests
+      .onCloseRequested(async () => {
+        await openUrl(i18n.t("link_installed")).catch((error) => console.warn("open url", error));
+      })
       .then((off) => {
         if (left) off();
         else unregister = off;
@@ -40,7 +41,7 @@ export function FinishedScreen() {
       left = true;
       unregister?.();
     };
-  }, [i18n]);
+  }, [i18n, closeRequests]);
 
   const startNow = async () => {
     setStarting(true);

@@ -2,10 +2,9 @@ import { Progress } from "@radix-ui/themes";
 import { useEffect, useState } from "react";
 import { useTranslation } from "react-i18next";
 import lightning from "../../assets/lightning.svg";
-import type { DownloadProgress, InstallStep } from "../../engine";
+import { isWorkingStep, type DownloadProgress, type InstallStep } from "../../engine";
 import { formatSize } from "../format-size";
 
-const WORKING_STEPS: readonly InstallStep[] = ["info", "download", "verify_file", "install", "clean"];
 /** A download that has sent no progress for this long is standing still, whatever it last said. */
 export const SPEED_STALE_MS = 2000;
 
@@ -30,7 +29,7 @@ function useUnchangedFor(value: unknown, ms: number): boolean {
 export function ProgressArea({ step, progress }: { step: InstallStep; progress: DownloadProgress | undefined }) {
   const { t } = useTranslation();
   const stalled = useUnchangedFor(progress, SPEED_STALE_MS);
-  if (!WORKING_STEPS.includes(step)) return <div className="progress-area" />;
+  if (!isWorkingStep(step)) return <div className="progress-area" />;
   const percent = progressPercent(step, progress);
   const speed = stalled ? 0 : (progress?.transferSpeed ?? 0);
   return (

@@ -1,61 +1,65 @@
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useEffect, useEffectEvent, useState } from "react";
 import { useTranslation } from "react-i18next";
-import { failureText, InstallError, type DownloadProgress } from "../../engine";
+import type { i18n } from "i18next";
+import { failureText, InstallError, isWorkingStep, type DownloadProgress } from "../../engine";
 import { MessageDialog } from "../dialog/MessageDialog";
 import { WarningIcon } from "../dialog/WarningIcon";
 import { DRAG_AREA } from "../shell/page-guards";
 import { useServices } from "../shell/services";
 import { useInstallState } from "../state/install-state";
+import { useInstallerFlow } from "../state/installer-flow";
 import { useQuitState } from "../state/quit-state";
 import { Carousel } from "./Carousel";
 import { ProgressArea } from "./ProgressArea";
 
-const STEPS_WITH_OWN_ERROR_TEXT = ["info", "download", "verify_file", "install"];
-
-interface ErrorText {
+export interface ErrorText {
   key: string;
   context?: string;
 }
 
-function errorTextOf(error: InstallError): ErrorText {
+/**
+ * The error dialog's text: out of space; else the failed step's own text, for each working step that
+ * the texts give one ("clean" has none); else the unknown-error text.
+ */
+export function errorTextOf(error: InstallError, texts: Pick<i18n, "exists">): ErrorText {
   if (error.getSystemError() === "space") return { key: "hint_error_sapce" };
-  if (STEPS_WITH_OWN_ERROR_TEXT.includes(error.step)) return { key: "hint_error_step", context: error.step };
+  const own = { key: "hint_error_step", context: error.step };
+  if (isWorkingStep(error.step) && texts.exists(own.key, { context: own.context })) return own;
   return { key: "hint_error_step_unkonw" };
 }
 
-export function ProgressScreen({ onInstalled }: { onInstalled: () => void }) {
+export function ProgressScreen() {
   const { t, i18n } = useTranslation();
   const { engine, telemetry } = useServices();
   const step = useInstallState((state) => state.step);
-  const installerPath = useInstallState((state) => state.installerPath);
   const quit = useQuitState((state) => state.quit);
+  const installSucceeded = useInstallerFlow((state) => state.installSucceeded);
   const [errorText, setErrorText] = useState<ErrorText>();
   const [progress, setProgress] = useState<DownloadProgress>();
-  const started = useRef(false);
 
-  const run = useCallback(async () => {
+  const run = async () => {
     setErrorText(undefined);
     setProgress(undefined);
+    const { installerPath } = useInstallState.getState();
     void telemetry.sendParse("StartInstall", { eventInfo: installerPath, eventInfo1: "no" });
     const startedAt = performance.now();
     try {
       await engine.installer({ installerLang: i18n.language, downloadProgress: setProgress });
       void telemetry.sendParse("InstallSuccess", { eventInfo: String((performance.now() - startedAt) / 1000) });
-      onInstalled();
+      installSucceeded();
     } catch (failure) {
       const error = failure instanceof InstallError ? failure : new InstallError(failureText(failure), engine.step);
-      setErrorText(errorTextOf(error));
+      setErrorText(errorTextOf(error, i18n));
       console.error("installer fail", error.toString());
       void telemetry.sendParse("InstallFail", { error: error.message, setp: error.step });
       void telemetry.sendInstallerFailLog();
     }
-  }, [engine, telemetry, i18n, installerPath, onInstalled]);
+  };
 
-  useEffect(() => {
-    if (started.current) return;
-    started.current = true;
-    void run();
-  }, [run]);
+  // Entering the screen starts the install run; the effect depends on nothing, so it runs once per
+  // entry whatever the screen redraws (Retry starts further runs itself).
+  const start = useEffectEvent(() => void run());
+  useEffect(() => start(), []);
 
   return (
     <section className="screen progress" {...{ [DRAG_AREA]: "" }}>

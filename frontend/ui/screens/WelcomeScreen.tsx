@@ -7,17 +7,19 @@ import { AfterFirstFrame } from "../shell/after-frame";
 import { DRAG_AREA } from "../shell/page-guards";
 import { useServices } from "../shell/services";
 import { useInstallState } from "../state/install-state";
+import { useInstallerFlow } from "../state/installer-flow";
 import { useTestMode } from "../state/test-mode-state";
 import { AgreementLine } from "./AgreementLine";
 import { LanguageSelect } from "./LanguageSelect";
 
 const DiskSpaceDialog = lazy(() => import("./DiskSpaceDialog").then(({ DiskSpaceDialog }) => ({ default: DiskSpaceDialog })));
 
-export function WelcomeScreen({ onInstall }: { onInstall: () => void }) {
+export function WelcomeScreen() {
   const { t } = useTranslation();
   const { engine } = useServices();
   const installerPath = useInstallState((state) => state.installerPath);
   const triggerOnClick = useTestMode((state) => state.triggerOnClick);
+  const acceptInstall = useInstallerFlow((state) => state.acceptInstall);
   const [agreed, setAgreed] = useState(true);
   const [diskDialogOpen, setDiskDialogOpen] = useState(false);
   // The disk check asks the system, which can take seconds; one check at a time.
@@ -27,7 +29,7 @@ export function WelcomeScreen({ onInstall }: { onInstall: () => void }) {
     setChecking(true);
     const enoughSpace = await engine.assertDiskSize(installerPath, MIN_FREE_SPACE);
     setChecking(false);
-    if (enoughSpace) onInstall();
+    if (enoughSpace) acceptInstall();
     else setDiskDialogOpen(true);
   };
 

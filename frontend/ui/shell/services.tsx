@@ -1,11 +1,16 @@
 import { createContext, useContext, type ReactNode } from "react";
+import type { CloseRequests } from "../../bridge/window";
 import type { InstallerEngine } from "../../engine";
 import type { Telemetry } from "../../telemetry";
 
-/** What the screens work with: the page's one engine and its telemetry, made at load time. */
+/**
+ * What the screens work with, made at load time: the page's one engine, its telemetry, and the
+ * window's close requests (with the close policy on them).
+ */
 export interface Services {
   engine: InstallerEngine;
   telemetry: Telemetry;
+  closeRequests: CloseRequests;
 }
 
 const ServicesContext = createContext<Services | null>(null);

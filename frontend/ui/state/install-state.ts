@@ -1,5 +1,5 @@
 import { create } from "zustand";
-import { DEFAULT_INSTALL_PATH, type InstallerEngine, type InstallStep } from "../../engine";
+import { DEFAULT_INSTALL_PATH, isWorkingStep, type InstallerEngine, type InstallStep } from "../../engine";
 
 interface InstallState {
   step: InstallStep;
@@ -20,4 +20,4 @@ export function followEngine(engine: InstallerEngine): void {
 }
 
 /** Steps in which no installation is running, so the window may close and the header shows. */
-export const isIdleStep = (step: InstallStep) => step === "none" || step === "installed";
+export const isIdleStep = (step: InstallStep) => !isWorkingStep(step);

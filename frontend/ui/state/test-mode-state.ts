@@ -9,18 +9,21 @@ const GESTURE_WINDOW_MS = 200;
 interface TestModeState {
   debugTest: boolean;
   debugServerUrl: string | undefined;
+  /** Shift-clicks of the gesture so far. */
+  shiftClicks: number;
+  /** The pending timer that starts the gesture over, if any. */
+  resetTimer: ReturnType<typeof setTimeout> | undefined;
   setDebugTest(on: boolean): void;
   setDebugServerUrl(url: string | undefined): void;
   removeDebugTest(): void;
   triggerOnClick(click: { shiftKey: boolean }): void;
 }
 
-let shiftClicks = 0;
-let resetTimer: ReturnType<typeof setTimeout> | undefined;
-
 export const useTestMode = create<TestModeState>()((set, get) => ({
   debugTest: localStore()?.getItem(TEST_MODE_KEY) === "true",
   debugServerUrl: localStore()?.getItem(TEST_SERVER_URL_KEY) ?? undefined,
+  shiftClicks: 0,
+  resetTimer: undefined,
 
   setDebugTest: (on) => {
     if (on) localStore()?.setItem(TEST_MODE_KEY, "true");
@@ -42,20 +45,18 @@ export const useTestMode = create<TestModeState>()((set, get) => ({
   },
 
   triggerOnClick: ({ shiftKey }) => {
-    clearTimeout(resetTimer);
-    resetTimer = undefined;
+    clearTimeout(get().resetTimer);
     if (!shiftKey) {
-      shiftClicks = 0;
+      set({ shiftClicks: 0, resetTimer: undefined });
       return;
     }
-    shiftClicks += 1;
+    const shiftClicks = get().shiftClicks + 1;
     if (shiftClicks === GESTURE_CLICKS) {
+      set({ shiftClicks, resetTimer: undefined });
       get().setDebugTest(true);
     } else {
-      resetTimer = setTimeout(() => {
-        shiftClicks = 0;
-        resetTimer = undefined;
-      }, GESTURE_WINDOW_MS);
+      const resetTimer = setTimeout(() => set({ shiftClicks: 0, resetTimer: undefined }), GESTURE_WINDOW_MS);
+      set({ shiftClicks, resetTimer });
     }
   },
 }));

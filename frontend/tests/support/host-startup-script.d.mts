@@ -1,0 +1,2 @@
+export function hostStartupScript(): string;
+export function runHostStartupScript(globals?: object): void;
