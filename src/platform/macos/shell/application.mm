@@ -18,7 +18,7 @@ std::function<bool()> g_quit_request;
 
 // How long a quit the page decides on waits for the window to close before it is refused. The page
 // answers a close request at once and, when it lets it through, waits at most 1.5 s for its last
-// events (QUIT_SEND_WAIT_MS, frontend/ui/state/quit-state.ts) before it destroys the window; the rest
+// events (QUIT_SEND_WAIT_MS, frontend/ui/state/installer-flow.ts) before it destroys the window; the rest
 // is room for a busy machine. A page that refuses (an installation runs) or asks the user first does
 // not destroy the window: after this time the quit, and with it a logout, is cancelled, and the
 // page's own dialog stays with the user.
