@@ -141,7 +141,7 @@ TEST_F(Download, FailureTexts) {
       {"http://unresolvable.invalid/x", folder_ / "a", "error sending request for url (http://unresolvable.invalid/x)"},
       {"not a url", folder_ / "a", "builder error for url (not a url)"},
       {base + "/bytes/10", folder_ / "missing" / "a", "No such file or directory (os error 2)"},
-      {base + "/bytes/100000", "/dev/full", "No space left on device (os error 28)"},
+      // A full disk needs a device only Linux has: tests/unit/linux/download_disk_full_test.cpp.
       // Cut at the NUL the path would name a different file ("…/nul" instead of "…/nul\0x").
       {base + "/bytes/10", (folder_ / "nul").string() + std::string("\0x", 2), "nul byte found in provided data"},
       // Refused at once, whatever the size, and not echoed back.

@@ -180,7 +180,7 @@ TEST(FsCommands, RemoveTakesTheTreeButNotWhatItsLinksPointTo) {
 
 // The root folder only through the check itself: a unit test never hands "/" to the command, where a
 // broken guard would empty the machine. tests/suites/40-files-system.sh runs the command on "/" in a
-// scratch root.
+// scratch root; tests/unit/linux/fs_remove_root_test.cpp names it through Linux's process files.
 TEST(FsCommands, RemovalOfTheRootFolderIsRefusedHoweverItIsNamed) {
   ScratchDir dir;
   fs::create_directory_symlink("/", dir / "to-root");
@@ -190,7 +190,7 @@ TEST(FsCommands, RemovalOfTheRootFolderIsRefusedHoweverItIsNamed) {
   const std::string refused[] = {"/", "//", "///", "/.", "/./", "/tmp/..", "/tmp/../", "/../..",
                                  (dir / "to-root").string(), (dir / "to-root/").string(),
                                  (dir / "to-link-to-root").string(), (dir / "work/../to-root/.").string(),
-                                 "/proc/self/root", up_to_root, up_to_root + "/"};
+                                 up_to_root, up_to_root + "/"};
   for (const auto& path : refused)
     EXPECT_EQ(removal_refusal(path, std::nullopt), "refusing to remove " + path + ": it is the root folder") << path;
   for (const auto& path : {dir.path().string(), (dir / "work").string(), std::string("/tmp"), std::string("/tmp/")})
@@ -368,14 +368,17 @@ TEST(LaunchCommands, MacOpenAppPrintsControlBytesEscaped) {
 }
 
 // The host ignores SIGPIPE; the programs it starts (the launcher, and through it the installed
-// product; the extractor; the system reports) must not inherit that.
+// product; the extractor; the system reports) must not inherit that. The child finds out the way
+// any program would, on Linux and on the Mac alike: a subshell writes into a pipe whose reader has
+// gone. With SIGPIPE at its default the signal ends the subshell ("PIPE"); ignored, the write fails
+// and the subshell ends on its own ("exit …").
 TEST(ChildPrograms, StartWithDefaultSignalHandling) {
   ScratchDir dir;
-  const fs::path script = dir / "report-ignored";
-  write_script(script, "sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status > \"$1\"\n");
-  auto ignored_in_child = [](const std::string& mask_text) {
-    return (std::stoull(mask_text, nullptr, 16) >> (SIGPIPE - 1)) & 1;
-  };
+  const fs::path script = dir / "report-sigpipe";
+  write_script(script,
+               "{ (while echo y; do :; done) 2>/dev/null; status=$?\n"
+               "  if [ \"$status\" -gt 128 ]; then kill -l \"$status\"; else echo \"exit $status\"; fi >\"$1\"\n"
+               "} | :\n");
 
   struct sigaction ignore {}, previous {};
   ignore.sa_handler = SIG_IGN;
@@ -387,6 +390,6 @@ TEST(ChildPrograms, StartWithDefaultSignalHandling) {
   ::sigaction(SIGPIPE, &previous, nullptr);
   ASSERT_TRUE(launched.succeeded());
   ASSERT_TRUE(captured.ok()) << captured.error().text;
-  EXPECT_EQ(ignored_in_child(read_file(dir / "launched")), 0u);
-  EXPECT_EQ(ignored_in_child(read_file(dir / "captured")), 0u);
+  EXPECT_EQ(read_file(dir / "launched"), "PIPE\n");
+  EXPECT_EQ(read_file(dir / "captured"), "PIPE\n");
 }

@@ -100,7 +100,10 @@ TEST(ScriptLiteral, ScriptsRunInAJavaScriptEngineWithTheirArgumentsAsData) {
 
   ASSERT_EQ(out["received"].size(), kHostile.size());
   for (std::size_t i = 0; i < kHostile.size(); ++i) EXPECT_EQ(out["received"][i], utf8_lossy(kHostile[i])) << i;
-  for (const auto& value : out["values"]) EXPECT_EQ(value, "undefined");
+  // The 10.15 call scripts end on a value evaluateJavaScript can hand back (not undefined, not a
+  // promise); the language script is not evaluated, it runs as a user script.
+  for (std::size_t i = 0; i + 1 < out["values"].size(); ++i) EXPECT_EQ(out["values"][i], "boolean") << i;
+  EXPECT_EQ(out["values"].back(), "undefined");
   EXPECT_EQ(out["errors"], Json::array({"Error: refused \xE2\x80\xA8"}));
   EXPECT_EQ(out["late"], 7);
   EXPECT_FALSE(out["hacked"].get<bool>());

@@ -1,48 +1,34 @@
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
 
 #include "core/shortest_decimal.hpp"
 #include "support/comma_locale.hpp"
 
 using installer::shortest_decimal;
 
-namespace {
+// The comparison with the standard library's own shortest decimals, across the floats, is in
+// tests/unit/linux/shortest_decimal_reference_test.cpp: the Mac's libc++ has floating-point to_chars
+// only from macOS 13.3, after the deployment target.
 
-// What the standard library gives where it has floating-point to_chars: the shortest decimal that
-// reads back, the nearest one when several are that short.
-double reference(float value) {
-  char text[32];
-  *std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr = '\0';
-  return std::strtod(text, nullptr);
-}
-
-void expect_same_double(double actual, double expected, float value) {
-  EXPECT_EQ(std::memcmp(&actual, &expected, sizeof actual), 0)
-      << std::hexfloat << value << ": " << actual << " instead of " << expected;
-}
-
-}  // namespace
-
-TEST(ShortestDecimal, MatchesTheStandardLibraryAcrossTheFloats) {
-  // Powers of two and their neighbours, where the floats lie closer below than above; then a sweep
-  // through every exponent, subnormals included.
-  for (int exponent = -149; exponent <= 127; ++exponent) {
-    const float power = std::ldexp(1.0f, exponent);
-    for (float value : {power, std::nextafter(power, 0.0f), std::nextafter(power, INFINITY)}) {
-      expect_same_double(shortest_decimal(value), reference(value), value);
-      expect_same_double(shortest_decimal(-value), reference(-value), -value);
-    }
-  }
-  for (std::uint32_t bits = 0; bits < 0x7f800000u; bits += 99991) {
+// Known shortest decimals where the floats' spacing changes (powers of two, the smallest and the
+// largest floats), on every system.
+TEST(ShortestDecimal, KnownValues) {
+  struct Case {
     float value;
-    std::memcpy(&value, &bits, sizeof value);
-    expect_same_double(shortest_decimal(value), reference(value), value);
-  }
+    double expected;
+  };
+  const Case cases[] = {{0.1f, 0.1},
+                        {16777216.0f, 16777216},
+                        {16777215.0f, 16777215},
+                        {std::ldexp(1.0f, -126), 1.1754944e-38},
+                        {std::nextafter(std::ldexp(1.0f, -126), 0.0f), 1.1754942e-38},
+                        {std::ldexp(1.0f, -149), 1e-45},
+                        {3.4028235e38f, 3.4028235e38},
+                        {1.0f, 1},
+                        {std::nextafter(1.0f, 0.0f), 0.99999994},
+                        {std::nextafter(1.0f, 2.0f), 1.0000001}};
+  for (const auto& c : cases) EXPECT_EQ(shortest_decimal(c.value), c.expected) << c.expected;
 }
 
 TEST(ShortestDecimal, IgnoresTheDecimalCommaOfTheUsersLocale) {

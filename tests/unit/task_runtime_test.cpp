@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "bridge/task_runtime.hpp"
+#include "support/thread_stack.hpp"
 
 using namespace installer;
 
@@ -51,12 +51,7 @@ TEST(TaskRuntime, WorkersArePreparedAndHaveTheHostsStackSize) {
     TaskRuntime runtime([] { prepared = true; }, 1);
     for (std::size_t i = 0; i < kTasks; ++i) {
       runtime.spawn([&] {
-        pthread_attr_t attributes;
-        std::size_t stack = 0;
-        if (::pthread_getattr_np(::pthread_self(), &attributes) == 0) {
-          ::pthread_attr_getstacksize(&attributes, &stack);
-          ::pthread_attr_destroy(&attributes);
-        }
+        const std::size_t stack = installer::testing::current_thread_stack_size();
         std::unique_lock lock(mutex);
         seen.emplace_back(prepared, stack);
         changed.notify_all();

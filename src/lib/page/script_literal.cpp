@@ -24,7 +24,10 @@ std::string async_call_script(std::string_view function_body, std::string_view p
   std::string script = "(async function (";
   script.append(parameter).append(") {\n").append(function_body).append("\n})(");
   script.append(js_string_literal(argument));
-  script.append(").catch(function (error) { console.error(error); });\nvoid 0;\n");
+  // The script's value is what evaluateJavaScript hands back. The call's promise is no value WebKit can
+  // return, and an undefined one the WebKit of macOS 10.15 reports as an error (an unsupported result
+  // type): every batch would count as failed. So the script ends on a plain value.
+  script.append(").catch(function (error) { console.error(error); });\ntrue;\n");
   return script;
 }
 

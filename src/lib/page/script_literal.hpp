@@ -14,8 +14,9 @@ namespace installer::page {
 std::string js_string_literal(std::string_view text);
 
 // A script that calls an async function with body `function_body` and one parameter `parameter`,
-// passing `argument` as a string literal. The script's own value is undefined, so it completes when the
-// function has run to its first await; a failure after that is reported on the page's console.
+// passing `argument` as a string literal. The script's own value is `true`: neither the call's promise
+// nor undefined, which older WebKit (macOS 10.15's) reports as a failed evaluation. So it completes
+// when the function has run to its first await; a failure after that is reported on the page's console.
 std::string async_call_script(std::string_view function_body, std::string_view parameter, std::string_view argument);
 
 // Runs before the page's scripts and makes navigator.language (and navigator.languages) report

@@ -1,5 +1,6 @@
 #import <AppKit/AppKit.h>
 
+#import "macos/shell/application.hpp"
 #import "macos/shell/message_alert.hpp"
 #import "macos/shell/ns_text.hpp"
 #include "platform/version_warning.hpp"
@@ -30,13 +31,14 @@ bool run_message_alert(const MessageDialog& dialog) {
   // The first button added is the default one, at the right.
   [alert addButtonWithTitle:ns_string(dialog.ok_label)];
   if (dialog.cancel_label) [alert addButtonWithTitle:ns_string(*dialog.cancel_label)].keyEquivalent = @"\033";
-  return [alert runModal] == NSAlertFirstButtonReturn;
+  // Aborted when the loop ends meanwhile (the window closed under it): not the accepting button.
+  return run_modal_alert(alert) == NSAlertFirstButtonReturn;
 }
 
 VersionWarningChoice show_version_warning() {
   if (!start_toolkit()) return VersionWarningChoice::Ignore;
   // Before any window: the application is not in front yet, and the warning must be.
-  [NSApp activateIgnoringOtherApps:YES];
+  activate_application();
   const bool quit = run_message_alert({.kind = MessageDialog::Kind::Warning,
                                        .title = version_warning::kTitle,
                                        .message = version_warning::kMessage,

@@ -32,8 +32,12 @@ std::string origin_of(WKSecurityOrigin* origin) {
 }
 
 - (void)userContentController:(WKUserContentController*)controller didReceiveScriptMessage:(WKScriptMessage*)message {
+  // Only the top document calls: the core takes every message as the top document's (on Linux the
+  // sender is the view's own address). WebKit puts the handler into every frame, and a subframe such
+  // as about:blank or srcdoc would carry the page's own origin past the core's check.
+  if (!_events || !message.frameInfo.isMainFrame) return;
   // The page posts its calls as JSON text; anything else is not a call.
-  if (!_events || ![message.body isKindOfClass:[NSString class]]) return;
+  if (![message.body isKindOfClass:[NSString class]]) return;
   _events->on_page_message(std_string(message.body), origin_of(message.frameInfo.securityOrigin));
 }
 

@@ -56,7 +56,8 @@ class MacWebWindow final : public WebWindow {
 
  private:
   void track_left_button(NSEvent* event);
-  void request_quit();
+  bool request_quit();
+  void take_keyboard();
   void on_closed();
   void detach();
 
@@ -99,6 +100,8 @@ MacWebWindow::MacWebWindow(const WebWindowSetup& setup, WebWindowEvents& events)
   view_.navigationDelegate = navigation_;
   view_.UIDelegate = navigation_;
   window_.contentView = view_;
+  // Keys go to the page from the start: Return and Tab reach it without a click first.
+  window_.initialFirstResponder = view_;
   window_delegate_ = [[INSWindowDelegate alloc] initWithWillClose:[this] { on_closed(); }];
   window_.delegate = window_delegate_;
 
@@ -107,7 +110,7 @@ MacWebWindow::MacWebWindow(const WebWindowSetup& setup, WebWindowEvents& events)
                                                            track_left_button(event);
                                                            return event;
                                                          }];
-  set_quit_request_handler([this] { request_quit(); });
+  set_quit_request_handler([this] { return request_quit(); });
 }
 
 MacWebWindow::~MacWebWindow() {
@@ -145,9 +148,17 @@ void MacWebWindow::track_left_button(NSEvent* event) {
   pressed_ = event.type == NSEventTypeLeftMouseDown ? event : nil;
 }
 
-void MacWebWindow::request_quit() {
-  if (open_ && events_.on_close_requested()) [window_ close];
+// True when the window has closed; false when the page decides (it destroys the window if it agrees).
+bool MacWebWindow::request_quit() {
+  if (!open_) return true;
+  if (!events_.on_close_requested()) return false;
+  [window_ close];
+  return true;
 }
+
+// The view gets the keys (Return, Tab, typing), not the window; the web view hands them to the page's
+// focused element. Nothing changes when it has them already.
+void MacWebWindow::take_keyboard() { [window_ makeFirstResponder:view_]; }
 
 void MacWebWindow::load(const std::string& url) {
   NSURL* address = [NSURL URLWithString:ns_string(url)];
@@ -174,7 +185,9 @@ void MacWebWindow::evaluate(const std::string& function_body, const std::string&
 }
 
 void MacWebWindow::show() {
-  if (open_) [window_ makeKeyAndOrderFront:nil];
+  if (!open_) return;
+  [window_ makeKeyAndOrderFront:nil];
+  take_keyboard();
 }
 
 void MacWebWindow::hide() {
@@ -183,8 +196,9 @@ void MacWebWindow::hide() {
 
 void MacWebWindow::focus() {
   if (!open_) return;
-  [NSApp activateIgnoringOtherApps:YES];
+  activate_application();
   [window_ makeKeyAndOrderFront:nil];
+  take_keyboard();
 }
 
 void MacWebWindow::unminimize() {

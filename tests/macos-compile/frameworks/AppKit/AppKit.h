@@ -74,13 +74,16 @@ typedef NS_ENUM(NSInteger, NSApplicationActivationPolicy){
 typedef NS_ENUM(NSUInteger, NSApplicationTerminateReply){
     NSTerminateCancel = 0,
     NSTerminateNow = 1,
+    NSTerminateLater = 2,
 };
 typedef NSInteger NSModalResponse API_AVAILABLE(macos(10.9));
+static const NSModalResponse NSModalResponseAbort API_AVAILABLE(macos(10.9)) = -1001;
 
 API_AVAILABLE(macos(10.0))
 @protocol NSApplicationDelegate <NSObject>
 @optional
 - (NSApplicationTerminateReply)applicationShouldTerminate:(NSApplication*)sender API_AVAILABLE(macos(10.0));
+- (void)applicationWillTerminate:(NSNotification*)notification API_AVAILABLE(macos(10.0));
 @end
 
 API_AVAILABLE(macos(10.0))
@@ -89,9 +92,19 @@ API_AVAILABLE(macos(10.0))
 @property(nullable, weak) id<NSApplicationDelegate> delegate API_AVAILABLE(macos(10.0));
 @property(nullable, strong) NSMenu* mainMenu API_AVAILABLE(macos(10.0));
 - (BOOL)setActivationPolicy:(NSApplicationActivationPolicy)activationPolicy API_AVAILABLE(macos(10.6));
-- (void)activateIgnoringOtherApps:(BOOL)flag API_AVAILABLE(macos(10.0));
+// "To be deprecated" in the macOS 14 SDK, in favour of activate.
+- (void)activateIgnoringOtherApps:(BOOL)flag
+    API_DEPRECATED("This method will be deprecated in a future release. Use NSApp.activate instead.",
+                   macos(10.0, API_TO_BE_DEPRECATED));
+// A request, which the system may refuse (cooperative activation).
+- (void)activate API_AVAILABLE(macos(14.0));
 - (void)run API_AVAILABLE(macos(10.0));
 - (void)stop:(nullable id)sender API_AVAILABLE(macos(10.0));
+// The window of the modal session that runs (an alert's runModal); nil when none does.
+@property(nullable, readonly, strong) NSWindow* modalWindow API_AVAILABLE(macos(10.0));
+- (void)abortModal API_AVAILABLE(macos(10.0));
+// The answer to an NSTerminateLater reply of applicationShouldTerminate:.
+- (void)replyToApplicationShouldTerminate:(BOOL)shouldTerminate API_AVAILABLE(macos(10.0));
 - (void)postEvent:(NSEvent*)event atStart:(BOOL)flag API_AVAILABLE(macos(10.0));
 // Action messages the main menu sends.
 - (void)terminate:(nullable id)sender API_AVAILABLE(macos(10.0));
@@ -182,6 +195,8 @@ API_AVAILABLE(macos(10.0))
 @property(readonly) NSRect frame API_AVAILABLE(macos(10.0));
 @property(nullable, strong) __kindof NSView* contentView API_AVAILABLE(macos(10.0));
 @property(nullable, weak) id<NSWindowDelegate> delegate API_AVAILABLE(macos(10.0));
+@property(nullable, weak) NSView* initialFirstResponder API_AVAILABLE(macos(10.0));
+- (BOOL)makeFirstResponder:(nullable NSResponder*)responder API_AVAILABLE(macos(10.0));
 @property(getter=isMiniaturized, readonly) BOOL miniaturized API_AVAILABLE(macos(10.0));
 @property(getter=isVisible, readonly) BOOL visible API_AVAILABLE(macos(10.0));
 @property(getter=isKeyWindow, readonly) BOOL keyWindow API_AVAILABLE(macos(10.0));

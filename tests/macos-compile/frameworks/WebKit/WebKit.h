@@ -41,6 +41,7 @@ API_AVAILABLE(macos(10.11))
 
 API_AVAILABLE(macos(10.10))
 @interface WKFrameInfo : NSObject
+@property(nonatomic, readonly, getter=isMainFrame) BOOL mainFrame API_AVAILABLE(macos(10.10));
 @property(nonatomic, readonly) WKSecurityOrigin* securityOrigin API_AVAILABLE(macos(10.11));
 @end
 
