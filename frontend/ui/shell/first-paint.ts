@@ -4,7 +4,7 @@
 // application's scripts loaded, which take the markup over. Without markup for that language (a
 // stored code the texts do not know) the root stays empty and the application starts at once.
 import { chooseLanguage, LANGUAGE_KEY } from "./language";
-import { PRERENDERED_ID, ROOT_ID, type PrerenderedPage } from "./prerendered";
+import { PRERENDERED_ID, ROOT_ID, WELCOME_SHOWN_MARK, type PrerenderedPage } from "./prerendered";
 
 /** Even where no frame comes (a page out of sight draws none), the application starts after this. */
 const START_AT_THE_LATEST_MS = 1000;
@@ -24,7 +24,10 @@ function afterFirstFrame(work: () => void): void {
     if (!done) work();
     done = true;
   };
-  requestAnimationFrame(() => setTimeout(once, 0));
+  requestAnimationFrame(() => {
+    performance.mark?.(WELCOME_SHOWN_MARK);
+    setTimeout(once, 0);
+  });
   setTimeout(once, START_AT_THE_LATEST_MS);
 }
 
