@@ -1,6 +1,7 @@
 // The welcome screen's inert time over several first starts of the real window: from the frame that
-// first shows the prerendered screen to React holding every one of its controls, read from the
-// page's own performance marks ("welcome-shown" and "welcome-taken-over", named in
+// first shows the prerendered screen to React answering every one of its controls (it has been
+// handed the markup; a click on a part not taken over yet makes it take that part over at once),
+// read from the page's own performance marks ("welcome-shown" and "welcome-taken-over", named in
 // frontend/ui/shell/prerendered.ts). No server runs: the installer's requests fail at once, which
 // the welcome screen does not wait for. Prints `name: value` lines.
 // Usage: node welcome-inert.mjs BUNDLE STARTS   (under X, in a private network namespace)
@@ -16,7 +17,7 @@ const starts = Number(startsText);
 
 const figures = [];
 for (let i = 0; i < starts; i++) {
-  // Returns once every control answers; the marks tell when that became so.
+  // Returns once React holds every control; the marks tell when they began to answer.
   const installer = await Installer.launch("bench-welcome-inert");
   try {
     const marks = await installer.session.execute(`

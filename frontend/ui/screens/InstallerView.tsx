@@ -1,6 +1,5 @@
 import { lazy, Suspense, useDeferredValue, useEffect } from "react";
 import { afterNextFrame } from "../shell/after-frame";
-import { TakenOver } from "../shell/taken-over";
 import { useInstallerFlow } from "../state/installer-flow";
 import { WelcomeScreen } from "./WelcomeScreen";
 
@@ -33,7 +32,6 @@ export function InstallerView() {
       {screen === "config" && <WelcomeScreen />}
       {screen === "start" && <ProgressScreen />}
       {screen === "finish" && <FinishedScreen />}
-      <TakenOver />
     </Suspense>
   );
 }

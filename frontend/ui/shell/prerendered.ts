@@ -19,9 +19,9 @@ export interface PrerenderedPage {
 export const WELCOME_SHOWN_MARK = "welcome-shown";
 
 /**
- * The event the application dispatches on the root once React holds every control of the page it
- * took over, and the performance mark of that moment (read by scripts/bench); the first-paint
- * script then acts on the clicks it kept until then.
+ * The event the application dispatches on the root once React answers every control of the page it
+ * takes over, and the performance mark of that moment (read by scripts/bench); the first-paint
+ * script then makes the clicks it kept until then.
  */
 export const TAKEN_OVER_EVENT = "welcome-taken-over";
 
