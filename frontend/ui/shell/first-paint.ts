@@ -4,9 +4,9 @@
 // application's scripts loaded, which take the markup over. Without markup for that language (a
 // stored code the texts do not know) the root stays empty and the application starts at once.
 //
-// Until the application holds the controls (some hundred milliseconds after the first frame on a
-// slow machine), a click on them would be lost: such clicks are kept here, kept from the inert
-// markup, and made again in order once the application says it has taken the page over.
+// Until React has been handed the markup (some hundred milliseconds after the first frame on a slow
+// machine), nothing in the page answers a click on it: such clicks are kept here, kept from the
+// inert markup, and made again in order once the application says React has it.
 import { chooseLanguage, LANGUAGE_KEY } from "./language";
 import {
   CONTROL_SELECTOR,

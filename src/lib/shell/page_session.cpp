@@ -43,7 +43,6 @@ void PageSession::hold_close() {
   if (close_held_) return;
   close_held_ = true;
   const auto hold = ++close_holds_;
-  if (!loop_.post_after) return;
   loop_.post_after(kCloseHoldLimit, [this, hold] {
     if (!close_held_ || hold != close_holds_) return;
     close_held_ = false;
