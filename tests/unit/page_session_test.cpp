@@ -23,18 +23,25 @@ struct Harness : installer::testing::SessionHarness {
                  session.listen_close(true);
                  return Json(nullptr);
                }});
+    table.add({"unlisten", {}, Runs::MainThread, [this](const Args&) -> Result<Json> {
+                 session.listen_close(false);
+                 return Json(nullptr);
+               }});
   }
 
   // Runs one step of a sequence: a call from the page ("call:<id>"), "listen" (the page listens for
-  // close requests), "turn", "commit" (a new document), "complete" (the oldest evaluation sent
-  // completes), "close" (the window manager asks; the answer is traced), "request_close" (the page
-  // asks) or "lose" (the web process dies).
+  // close requests), "unlisten" (the page says it does not), "turn", "commit" (a new document),
+  // "complete" (the oldest evaluation sent completes), "close" (the window manager asks; the answer
+  // is traced), "request_close" (the page asks), "expire" (the time of the oldest task posted for later
+  // has passed) or "lose" (the web process dies).
   void step(const std::string& what) {
     if (what.rfind("call:", 0) == 0) {
       const Json call{{"id", what.substr(5)}, {"cmd", "echo"}, {"args", {{"value", 1}}}};
       session.on_page_message(call.dump(), kPageUrl);
-    } else if (what == "listen") {
-      session.on_page_message(Json{{"id", "listen"}, {"cmd", "listen"}}.dump(), kPageUrl);
+    } else if (what == "listen" || what == "unlisten") {
+      session.on_page_message(Json{{"id", what}, {"cmd", what}}.dump(), kPageUrl);
+    } else if (what == "expire") {
+      expire();
     } else if (what == "turn") {
       turn();
     } else if (what == "commit") {
@@ -85,10 +92,25 @@ TEST(PageSession, EventSequences) {
        "listen turn complete close turn", "send[listen] stays send[close-requested]"},
       {"the page asking to close while it listens goes to the page too",
        "listen turn complete request_close turn", "send[listen] send[close-requested]"},
-      {"a close while nobody listens lets the window close", "close", "closes"},
+      {"a close while nobody listens lets the window close", "unlisten turn complete close",
+       "send[unlisten] closes"},
+      {"a close before the page has said whether it listens is held, then goes to the page once it listens",
+       "close turn listen turn", "stays send[close-requested,listen]"},
+      {"a held close closes the window once the page says it does not listen", "close unlisten turn",
+       "stays destroy quit"},
+      {"a held close closes the window when the page says nothing in time", "close turn expire",
+       "stays destroy quit"},
+      {"a second close while one is held is the same request; the limit of a released hold ends nothing",
+       "close close listen turn complete expire", "stays stays send[close-requested,listen]"},
+      {"the limit of an earlier hold does not end a later one",
+       "close listen turn complete commit close expire close expire",
+       "stays send[close-requested,listen] stays stays destroy quit"},
       {"the page asking to close while nobody listens destroys the window on the next turn",
        "request_close turn call:a turn request_close turn", "destroy quit"},
-      {"a new document does not listen", "listen turn complete commit close", "send[listen] closes"},
+      {"a new document has not said whether it listens: a close waits for it",
+       "listen turn complete commit close listen turn", "send[listen] stays send[close-requested,listen]"},
+      {"a close held across a new document goes to the document that listens",
+       "close commit listen turn", "stays send[close-requested,listen]"},
       {"a lost web process gets the page loaded again, three times at most", "lose lose lose lose",
        "load load load"},
   };

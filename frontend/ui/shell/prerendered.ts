@@ -14,3 +14,16 @@ export interface PrerenderedPage {
   /** The application's module scripts, in page order. */
   scripts: string[];
 }
+
+/** Performance mark of the frame that first shows the prerendered screen (read by scripts/bench). */
+export const WELCOME_SHOWN_MARK = "welcome-shown";
+
+/**
+ * The event the application dispatches on the root once React answers every control of the page it
+ * takes over, and the performance mark of that moment (read by scripts/bench); the first-paint
+ * script then makes the clicks it kept until then.
+ */
+export const TAKEN_OVER_EVENT = "welcome-taken-over";
+
+/** The controls of the prerendered page that answer a click. */
+export const CONTROL_SELECTOR = "button, [role=combobox], a, input, label";

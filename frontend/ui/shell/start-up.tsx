@@ -8,6 +8,7 @@ import { chooseLanguage, LANGUAGE_KEY } from "./language";
 import { services } from "./load";
 import { enableWindowDragAreas, suppressContextMenuAndDrag } from "./page-guards";
 import { pageTree } from "./page-tree";
+import { announceTakenOver } from "./taken-over";
 
 /** Marker of the first start on this machine; the key name is the one earlier releases used. */
 const FIRST_OPEN_KEY = "first_open_uninstaller";
@@ -55,6 +56,7 @@ export function startUp(container: HTMLElement): void {
   if (container.hasChildNodes()) {
     // The welcome screen, prerendered in this language, is already drawn: take it over as it is.
     hydrateRoot(container, tree, { onRecoverableError: (error) => console.error("page take-over", error) });
+    announceTakenOver(container);
     return;
   }
   void backgroundDecoded().then(() => {

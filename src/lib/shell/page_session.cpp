@@ -26,16 +26,43 @@ void PageSession::start(platform::WebWindow& window, PagePump::Taken taken) {
 }
 
 bool PageSession::page_decides_close() {
-  if (!close_listened_) return false;
+  if (listening_ != Listening::Yes) return false;
   outbox_.event(kCloseRequestedEvent, nullptr);
   return true;
 }
 
+void PageSession::listen_close(bool listening) {
+  listening_ = listening ? Listening::Yes : Listening::No;
+  if (!close_held_) return;
+  close_held_ = false;
+  // The held request now goes where it would have gone had the page said so in time.
+  if (!page_decides_close()) destroy_soon();
+}
+
+void PageSession::hold_close() {
+  if (close_held_) return;
+  close_held_ = true;
+  const auto hold = ++close_holds_;
+  loop_.post_after(kCloseHoldLimit, [this, hold] {
+    if (!close_held_ || hold != close_holds_) return;
+    close_held_ = false;
+    std::fprintf(stderr, "the page did not take the close request in time; closing the window\n");
+    if (window_) window_->destroy();
+  });
+}
+
+// The page's own request: it runs, so it has had its chance to listen.
 void PageSession::request_close() {
   if (window_ && !page_decides_close()) destroy_soon();
 }
 
-bool PageSession::on_close_requested() { return !page_decides_close(); }
+bool PageSession::on_close_requested() {
+  if (listening_ == Listening::NotSaid) {
+    hold_close();
+    return false;
+  }
+  return !page_decides_close();
+}
 
 void PageSession::destroy_soon() {
   loop_.post([this] {
@@ -71,9 +98,10 @@ void PageSession::on_page_message(std::string_view text, std::string_view origin
 }
 
 void PageSession::on_page_committed() {
-  // A new document: what was queued for the old one is void, and it has not asked about closing.
+  // A new document: what was queued for the old one is void, and it has not said whether it listens
+  // for close requests. A close request held for the old one stays held for this one.
   outbox_.new_page();
-  close_listened_ = false;
+  listening_ = Listening::NotSaid;
 }
 
 void PageSession::on_web_process_lost(Loss why) {

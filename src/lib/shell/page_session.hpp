@@ -2,6 +2,8 @@
 // The page in its window: the rules of the conversation between the host and its page, on top of
 // whatever window the platform provides. Main thread only.
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -17,7 +19,14 @@ namespace installer::shell {
 struct SessionLoop {
   PagePump::Post post;          // runs a task on the main loop later; from any thread
   std::function<void()> quit;   // ends the loop
+  // Runs a task on the main loop once the time has passed.
+  std::function<void(std::chrono::milliseconds, std::function<void()>)> post_after;
 };
+
+// How long a user's close request that comes before the page has said whether it listens is held for
+// it: the page's application starts some hundred milliseconds after its first frame (seconds on a
+// loaded machine), and a page that never says must not keep the window from closing.
+inline constexpr std::chrono::milliseconds kCloseHoldLimit{5000};
 
 class PageSession final : public platform::WebWindowEvents {
  public:
@@ -35,8 +44,10 @@ class PageSession final : public platform::WebWindowEvents {
   platform::WebWindow* window() const { return window_; }
 
   // Close requests: while the page listens (window.listen_close) it is sent the event
-  // "close-requested" and decides; otherwise the window closes. A new document does not listen.
-  void listen_close(bool listening) { close_listened_ = listening; }
+  // "close-requested" and decides; once it has said it does not, the window closes. A user's close
+  // before a document has said either is held until it does (at most kCloseHoldLimit, then the
+  // window closes), so that it meets the page's close policy instead of closing past it.
+  void listen_close(bool listening);
   void request_close();
   // Destroys the window on the next loop turn (never from inside a web view callback).
   void destroy_soon();
@@ -52,13 +63,18 @@ class PageSession final : public platform::WebWindowEvents {
  private:
   // True when the page was asked and decides; false when the window should close.
   bool page_decides_close();
+  void hold_close();
+
+  enum class Listening { NotSaid, Yes, No };
 
   Outbox& outbox_;
   Dispatcher& dispatcher_;
   SessionLoop loop_;
   platform::WebWindow* window_ = nullptr;
   std::shared_ptr<PagePump> pump_;
-  bool close_listened_ = false;
+  Listening listening_ = Listening::NotSaid;
+  bool close_held_ = false;
+  std::uint64_t close_holds_ = 0;  // numbers each hold, so that a late limit ends only its own
   int reloads_ = 0;
   bool fault_signals_reclaimed_ = false;
 };

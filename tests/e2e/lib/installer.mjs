@@ -104,9 +104,11 @@ export class Installer {
   /**
    * Opens the installer window for a test.
    * @param {string} name test name, used for the screenshots
-   * @param {{env?: object}} options env: extra environment (for example proxies)
+   * @param {{env?: object, early?: (installer: Installer) => Promise<void>}} options env: extra
+   *   environment (for example proxies); early: runs as soon as the installer's process is known,
+   *   before the page's application has taken the welcome screen over (what a quick user does then)
    */
-  static async launch(name, { env = {} } = {}) {
+  static async launch(name, { env = {}, early } = {}) {
     const home = mkdtempSync(path.join(os.tmpdir(), "installer-e2e-home-"));
     const port = await closedPort();
     const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
@@ -127,6 +129,7 @@ export class Installer {
       installer.pid = await waitFor("the installer process", () =>
         descendantsOf(driver.pid).find((pid) => processName(pid).startsWith("lumora-melodrif")),
       );
+      if (early) await early(installer);
       // The welcome screen shows before the page's application has started (it starts after that
       // screen's first frame); a test, quicker than any person, waits for it (its start-up
       // publishes sendParse first).
@@ -157,6 +160,26 @@ export class Installer {
     const file = path.join(screenshotDir(), `${this.name}-${String(this.shots).padStart(2, "0")}-${label}.png`);
     execFileSync("import", ["-window", window, file]);
     return file;
+  }
+
+  /**
+   * Clicks the middle of the first element matching `xpath` with the X server's pointer, the way a
+   * person does: the web view takes such a click whatever its page's scripts are doing, unlike a
+   * WebDriver click, which the page only takes once its scripts let it. Returns false while that
+   * element is not on screen yet.
+   */
+  async pointerClick(xpath) {
+    const middle = await this.session.execute(
+      `const element = document.evaluate(arguments[0], document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue;
+       if (!element || getComputedStyle(element).visibility !== "visible") return null;
+       const box = element.getBoundingClientRect();
+       return [Math.round(box.left + box.width / 2), Math.round(box.top + box.height / 2)];`,
+      [xpath],
+    );
+    if (!middle) return false;
+    const [window] = x11Window("id", this.pid).split("\n");
+    execFileSync("xdotool", ["mousemove", "--window", window, String(middle[0]), String(middle[1]), "click", "1"]);
+    return true;
   }
 
   /** Asks the window to close the way the window manager's close control does. */

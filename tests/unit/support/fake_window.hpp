@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <string>
@@ -67,9 +68,13 @@ struct SessionHarness {
   Dispatcher dispatcher{table, runtime};
   Outbox outbox;
   std::deque<std::function<void()>> posted;
+  std::deque<std::function<void()>> delayed;  // posted to run once a time has passed, oldest first
   shell::PageSession session{outbox, dispatcher,
                              {[this](std::function<void()> task) { posted.push_back(std::move(task)); },
-                              [this] { window.note("quit"); }}};
+                              [this] { window.note("quit"); },
+                              [this](std::chrono::milliseconds, std::function<void()> task) {
+                                delayed.push_back(std::move(task));
+                              }}};
   FakeWindow window{session};
 
   SessionHarness() { session.start(window); }
@@ -77,6 +82,14 @@ struct SessionHarness {
   // One main-loop turn: everything posted so far runs.
   void turn() {
     for (auto tasks = std::move(posted); !tasks.empty(); tasks.pop_front()) tasks.front()();
+  }
+
+  // The time of the oldest task posted for later has passed: it runs.
+  void expire() {
+    if (delayed.empty()) return;
+    auto task = std::move(delayed.front());
+    delayed.pop_front();
+    task();
   }
 
   // The page calls `cmd` and takes the answer: {"ok": …, "value"/"error": …}.
