@@ -6,6 +6,14 @@ import type { Plugin } from "vite";
 const QUERY = "?raster";
 
 /**
+ * The pictures are drawn at a quarter of their size: they are nothing but blurs many times wider than
+ * four pixels, so the web view's smooth scaling gives them back unchanged (the main area's picture
+ * differs from one drawn at full size by 0.25% root mean square), while the file is a tenth as large
+ * (15 instead of 147 KB) and decodes before the first frame in a sixteenth of the pixels.
+ */
+const DRAWN_AT = 0.25;
+
+/**
  * Imports of "picture.svg?raster" give the address of the picture drawn once, at build time, as a
  * PNG. For pictures whose filters (large blurs) cost the web view far more to draw at start-up than
  * a decoded image does. The page waits for them before its first frame, so the built page fetches
@@ -28,7 +36,7 @@ export function rasterSvg(): Plugin {
       if (!id.endsWith(`.svg${QUERY}`)) return null;
       const file = id.slice(0, -QUERY.length);
       if (!building) return `export { default } from ${JSON.stringify(file)};`;
-      const png = new Resvg(await readFile(file, "utf8")).render().asPng();
+      const png = new Resvg(await readFile(file, "utf8"), { fitTo: { mode: "zoom", value: DRAWN_AT } }).render().asPng();
       const name = `${basename(file, ".svg")}.png`;
       pictureNames.add(name);
       const reference = this.emitFile({ type: "asset", name, source: png });
