@@ -6,6 +6,7 @@ import { MessageDialog } from "../dialog/MessageDialog";
 import { WarningIcon } from "../dialog/WarningIcon";
 import { DRAG_AREA } from "../shell/page-guards";
 import { useServices } from "../shell/services";
+import { useFrameState } from "../state/frame-state";
 import { useInstallState } from "../state/install-state";
 import { useInstallerFlow } from "../state/installer-flow";
 import { useQuitState } from "../state/quit-state";
@@ -35,7 +36,8 @@ export function ProgressScreen() {
   const quit = useQuitState((state) => state.quit);
   const installSucceeded = useInstallerFlow((state) => state.installSucceeded);
   const [errorText, setErrorText] = useState<ErrorText>();
-  const [progress, setProgress] = useState<DownloadProgress>();
+  // Every progress message is handed over; the screen renders the latest once per frame.
+  const [progress, setProgress] = useFrameState<DownloadProgress>();
 
   const run = async () => {
     setErrorText(undefined);

@@ -17,6 +17,8 @@ namespace installer::shell {
 struct SessionLoop {
   PagePump::Post post;          // runs a task on the main loop later; from any thread
   std::function<void()> quit;   // ends the loop
+  // Runs a task on the main loop once the time has passed; none: the pump never holds a batch back.
+  PagePump::PostAfter post_after = {};
 };
 
 class PageSession final : public platform::WebWindowEvents {

@@ -44,14 +44,14 @@ void run_window_shell(CommandTable& table) {
   // Each worker gets the crash hook's own signal stack, so a stack overflow there is reported too.
   TaskRuntime runtime(prepare_thread_for_crash_reports);
   Dispatcher dispatcher(table, runtime);
-  PageSession session(outbox, dispatcher, {platform::post_to_main_loop, platform::quit_loop});
+  PageSession session(outbox, dispatcher, {platform::post_to_main_loop, platform::quit_loop, platform::post_to_main_loop_after});
 
   std::optional<SelfTest> self_test;
   PagePump::Taken taken;
   if (started_for_self_test()) {
     self_test.emplace(platform::quit_loop);
     self_test->start_clock(kSelfTestLimit);
-    taken = [&self_test](const std::vector<Json>& batch) { self_test->delivered(batch); };
+    taken = [&self_test](const OutboxBatch& batch) { self_test->delivered_with_answer(batch.has_answer); };
   }
 
   auto window = platform::open_web_window(window_setup(), session);

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,7 +35,9 @@ class FakeWindow final : public platform::WebWindow {
     ASSERT_EQ(parameter, "batch");
     std::string items;
     for (const auto& item : Json::parse(argument))
-      items += (items.empty() ? "" : ",") + (item["kind"] == "event" ? item["event"].get<std::string>() : item["id"].get<std::string>());
+      items += (items.empty() ? "" : ",") + (item["kind"] == "event"     ? item["event"].get<std::string>()
+                                             : item["kind"] == "message" ? std::string("message")
+                                                                         : item["id"].get<std::string>());
     note("send[" + items + "]");
     batches.push_back(std::move(argument));
     pending.push_back(std::move(done));
@@ -66,17 +69,35 @@ struct SessionHarness {
   TaskRuntime runtime{1};
   Dispatcher dispatcher{table, runtime};
   Outbox outbox;
+  std::mutex posted_mutex;  // background commands post too (the outbox wakes the pump)
   std::deque<std::function<void()>> posted;
+  std::deque<std::function<void()>> delayed;  // posted to run later; run by expire()
   shell::PageSession session{outbox, dispatcher,
-                             {[this](std::function<void()> task) { posted.push_back(std::move(task)); },
-                              [this] { window.note("quit"); }}};
+                             {[this](std::function<void()> task) {
+                                std::lock_guard lock(posted_mutex);
+                                posted.push_back(std::move(task));
+                              },
+                              [this] { window.note("quit"); },
+                              [this](std::chrono::milliseconds, std::function<void()> task) {
+                                delayed.push_back(std::move(task));
+                              }}};
   FakeWindow window{session};
 
   SessionHarness() { session.start(window); }
 
   // One main-loop turn: everything posted so far runs.
   void turn() {
-    for (auto tasks = std::move(posted); !tasks.empty(); tasks.pop_front()) tasks.front()();
+    std::deque<std::function<void()>> tasks;
+    {
+      std::lock_guard lock(posted_mutex);
+      tasks.swap(posted);
+    }
+    for (; !tasks.empty(); tasks.pop_front()) tasks.front()();
+  }
+
+  // The time of everything posted for later has passed: it runs.
+  void expire() {
+    for (auto tasks = std::move(delayed); !tasks.empty(); tasks.pop_front()) tasks.front()();
   }
 
   // The page calls `cmd` and takes the answer: {"ok": …, "value"/"error": …}.
