@@ -115,18 +115,20 @@ async function readStep(installer) {
   `);
 }
 
-// One installation up to the check after the download: CPU of the installer's processes and the
-// frame timestamps while the download step was on screen.
-async function downloadThroughScreens(servers, size) {
+// One installation up to the check after the download: CPU of the installer's processes and, with
+// `frames`, the frame timestamps while the download step was on screen. The frame probe's own
+// callback every frame would count in the CPU figures, so the CPU run goes without it.
+async function downloadThroughScreens(servers, size, { frames: probeFrames = false } = {}) {
   truncateSync(path.join(servers.root, archive), size);
   const installer = await Installer.launch("bench", { env: {} });
   try {
     await installer.click(text("install"));
-    await installer.session.execute(`
-      window.__benchFrames = [];
-      const tick = (time) => { window.__benchFrames.push(time); requestAnimationFrame(tick); };
-      requestAnimationFrame(tick);
-    `);
+    if (probeFrames)
+      await installer.session.execute(`
+        window.__benchFrames = [];
+        const tick = (time) => { window.__benchFrames.push(time); requestAnimationFrame(tick); };
+        requestAnimationFrame(tick);
+      `);
     let state;
     for (const until = Date.now() + 60000; !(state = await readStep(installer)).downloading; await sleep(20))
       if (Date.now() > until) throw new Error("the download step did not come");
@@ -137,7 +139,7 @@ async function downloadThroughScreens(servers, size) {
     while ((state = await readStep(installer)).downloading) await sleep(100);
     const seconds = Number(process.hrtime.bigint() - started) / 1e9;
     const cpuAfter = cpuOf(processes);
-    const frames = await installer.session.execute("return window.__benchFrames");
+    const frames = probeFrames ? await installer.session.execute("return window.__benchFrames") : [];
     const during = frames.slice(firstFrame, state.frames);
     const intervals = during.slice(1).map((time, i) => time - during[i]).sort((a, b) => a - b);
     return {
@@ -187,7 +189,7 @@ try {
   line("download at limit_rate 50m: installer / curl CPU ratio", `${(installerCpu / curlPerGiB).toFixed(2)} (goal <= 3)`);
 
   servers = await UpdateServer.start("0");
-  const fast = await downloadThroughScreens(servers, GiB);
+  const fast = await downloadThroughScreens(servers, GiB, { frames: true });
   await servers.stop();
   servers = undefined;
   line("download 1 GiB on loopback via the progress screen (MiB/s)", (1024 / fast.seconds).toFixed(0));

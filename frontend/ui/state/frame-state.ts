@@ -1,29 +1,36 @@
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useSyncExternalStore } from "react";
 
 /**
- * A state that takes any number of values between two frames and renders the last of them once, at
+ * A value that takes any number of updates between two frames and shows the last of them once, at
  * the next animation frame: a download hands over one progress message per chunk (tens of thousands
- * a second on a fast link), and the screen needs only the latest one per frame it draws.
+ * a second on a fast link), and the screen needs only the latest one per frame it draws. Only the
+ * components that read it (useFrameValue) render again, not the one that owns it.
  */
-export function useFrameState<T>(): [T | undefined, (value: T | undefined) => void] {
-  const [value, setValue] = useState<T>();
-  const latest = useRef<{ value: T | undefined }>(undefined);
-  const frame = useRef<number>(undefined);
-  useEffect(
-    () => () => {
-      if (frame.current !== undefined) cancelAnimationFrame(frame.current);
-      frame.current = undefined;
-    },
-    [],
-  );
-  const set = useCallback((next: T | undefined) => {
-    latest.current = { value: next };
-    if (frame.current !== undefined) return;
-    frame.current = requestAnimationFrame(() => {
-      frame.current = undefined;
-      if (latest.current) setValue(latest.current.value);
-      latest.current = undefined;
+export class FrameValue<T> {
+  private latest: T | undefined;
+  private shown: T | undefined;
+  private frame: number | undefined;
+  private readonly listeners = new Set<() => void>();
+
+  readonly set = (value: T | undefined): void => {
+    this.latest = value;
+    if (this.frame !== undefined) return;
+    this.frame = requestAnimationFrame(() => {
+      this.frame = undefined;
+      this.shown = this.latest;
+      for (const listener of this.listeners) listener();
     });
-  }, []);
-  return [value, set];
+  };
+
+  readonly subscribe = (listener: () => void): (() => void) => {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  };
+
+  readonly current = (): T | undefined => this.shown;
+}
+
+/** The value as of the last frame; the component renders at most once per frame for it. */
+export function useFrameValue<T>(value: FrameValue<T>): T | undefined {
+  return useSyncExternalStore(value.subscribe, value.current);
 }
