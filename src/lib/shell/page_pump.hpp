@@ -11,9 +11,10 @@
 
 namespace installer::shell {
 
-// How long after a batch one that holds channel messages only waits: the page draws at most once a
-// frame, and each evaluation costs both processes far more than the messages in it.
-inline constexpr std::chrono::milliseconds kMessageBatchInterval{10};
+// How long after a batch one that holds channel messages only waits: two frames. The progress screen
+// still gets a fresh value every other frame, and channel messages alone cost at most 30 evaluations
+// a second (each costs both processes far more than the messages in it).
+inline constexpr std::chrono::milliseconds kMessageBatchInterval{33};
 
 class PagePump : public std::enable_shared_from_this<PagePump> {
  public:
