@@ -64,7 +64,17 @@ int main(int argc, char** argv) {
         std::lock_guard lock(out);
         print_line(line);
       },
-      [&answer](Result<Json> result) { answer.set_value(std::move(result)); });
+      [&answer](Result<Json> result) { answer.set_value(std::move(result)); }, {},
+      // Messages a command serialised itself go into the same line without a tree.
+      [&out](ChannelId channel, std::string_view message) {
+        std::string line = R"({"channel":)";
+        append_json_number(line, channel);
+        line += R"(,"message":)";
+        line += message;
+        line += "}\n";
+        std::lock_guard lock(out);
+        std::fputs(line.c_str(), stdout);
+      });
 
   auto result = answered.get();
   Json line;

@@ -54,7 +54,7 @@ function invokeOnce(name) {
 async function windowOnce(session, name, expectedSize) {
   const download = await session.runAsync(scripts.download, `${baseUrl}/${name}`, target);
   const fine =
-    download.value === null && download.ordered && download.afterAnswer === 0 &&
+    download.value === null && download.ordered && download.perChunk && download.afterAnswer === 0 &&
     download.last.progressTotal === expectedSize && download.last.total === expectedSize;
   if (!fine) throw new Error(`the window's download went wrong: ${JSON.stringify(download)}`);
   return { seconds: download.ms / 1000, size: takeTarget(), messages: download.atAnswer };
@@ -137,7 +137,7 @@ try {
   line("curl -o 1 GiB throughput (MiB/s)", best.curl.toFixed(0));
   line("download via real window 1 GiB throughput (MiB/s)", best.window.toFixed(0));
   line("download via real window progress messages per 1 GiB", messages);
-  line("download via real window / curl throughput ratio", `${ratio("window")} (goal >= 0.95)`);
+  line("download via real window / curl throughput ratio", `${ratio("window")} (goal >= 1.0)`);
   line("download via invoke harness 1 GiB throughput (MiB/s)", best.invoke.toFixed(0));
   line("download via invoke harness / curl throughput ratio", `${ratio("invoke")} (goal >= 0.95)`);
 

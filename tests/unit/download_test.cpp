@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <future>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -331,4 +332,18 @@ TEST_F(Download, ADownloadOfAReplacedPageLoadStopsAndLeavesTheNewFileAlone) {
   std::string expected;
   for (int i = 0; i < 5000; ++i) expected += static_cast<char>(i % 256);
   EXPECT_EQ(read(file), expected);
+}
+
+// Progress messages are written as text without a tree; the page must read exactly what the tree
+// would have said.
+TEST(DownloadProgress, TextIsTheTreesText) {
+  const std::uint64_t big = std::numeric_limits<std::uint64_t>::max();
+  for (const auto& progress : {net::DownloadProgress{}, net::DownloadProgress{16384, 32768, 1073741824, 945123},
+                               net::DownloadProgress{1, big, big - 1, 9007199254740993ULL}}) {
+    EXPECT_EQ(progress.json_text(), progress.to_json().dump());
+  }
+  Outbox by_text, by_tree;
+  by_text.message_text(by_text.epoch(), 42, net::DownloadProgress{7, 7, 9, 0}.json_text());
+  by_tree.message(by_tree.epoch(), 42, net::DownloadProgress{7, 7, 9, 0}.to_json());
+  EXPECT_EQ(by_text.drain_batch().text, by_tree.drain_batch().text);
 }

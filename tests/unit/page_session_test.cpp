@@ -3,7 +3,9 @@
 // what the session answers to the page's messages.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/fake_window.hpp"
@@ -201,4 +203,73 @@ TEST(PageSession, AnswersEveryCallThatNamesItsId) {
     h.turn();
     EXPECT_EQ(h.window.batches, c.answer.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.answer});
   }
+}
+
+// Every channel message reaches the page, exactly once and in order, however the batches fall: a
+// sender far ahead of a slow page (a full outbox makes it wait) and batches that grow meanwhile.
+TEST(PageSession, EveryChannelMessageReachesThePageOnceAndInOrder) {
+  constexpr std::uint64_t kMessages = 50000;
+  Harness h;
+  h.table.add({"count", {{"onProgress", ArgType::Channel}}, Runs::Background, [](const Args& args) -> Result<Json> {
+                 std::string text;
+                 for (std::uint64_t i = 1; i <= kMessages; ++i) {
+                   text = R"({"i":)";
+                   append_json_number(text, i);
+                   text += '}';
+                   args.send_text(args.channel("onProgress"), text);
+                 }
+                 return Json(nullptr);
+               }});
+  h.session.on_page_message(R"({"id":"n","cmd":"count","args":{"onProgress":{"__channel__":5}}})", kPageUrl);
+  std::uint64_t next = 1;
+  std::size_t batches = 0;
+  bool answered = false;
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       !answered && std::chrono::steady_clock::now() < until;) {
+    h.turn();
+    if (h.window.batches.empty()) {
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+      h.expire();  // the pump holds batches of messages only for a moment
+      continue;
+    }
+    for (const auto& item : Json::parse(h.window.batches.front())) {
+      if (item["kind"] == "answer") {
+        answered = true;
+        continue;
+      }
+      ASSERT_FALSE(answered) << "a message after the answer";
+      ASSERT_EQ(item["channel"], 5);
+      ASSERT_EQ(item["message"]["i"], next) << "lost, repeated or out of order";
+      ++next;
+    }
+    ++batches;
+    h.window.batches.erase(h.window.batches.begin());
+    h.step("complete");
+  }
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(next - 1, kMessages);
+  EXPECT_LT(batches, kMessages) << "the batches do not take what queued meanwhile";
+}
+
+// Evaluations cost both processes far more than the messages in them: a batch of channel messages
+// only waits for the interval since the last batch; an answer does not wait.
+TEST(PageSession, BatchesOfMessagesOnlyWaitForTheIntervalAnswersDoNot) {
+  Harness h;
+  const auto message = [&] { h.outbox.message(h.outbox.epoch(), 1, Json(1)); };
+  message();
+  h.turn();
+  h.step("complete");
+  EXPECT_EQ(h.window.trace, "load show send[message]") << "the first batch waits for nothing";
+  message();
+  message();
+  h.turn();
+  EXPECT_EQ(h.window.trace, "load show send[message]") << "the next batch of messages waits";
+  h.expire();
+  h.step("complete");
+  EXPECT_EQ(h.window.trace, "load show send[message] send[message,message]");
+  message();
+  h.step("call:a");
+  h.turn();
+  EXPECT_EQ(h.window.trace, "load show send[message] send[message,message] send[message,a]")
+      << "an answer takes the waiting messages along at once";
 }

@@ -108,7 +108,10 @@ function probeFlood(count, done) {
 
 /**
  * Downloads `url` into `file` with a progress channel; reports the messages as they stood when the
- * answer came and whether any arrived after it.
+ * answer came and whether any arrived after it. `ordered`: each message's progressTotal is the one
+ * before plus its own progress; `perChunk`: the first one's progressTotal is its progress and none
+ * carries more than one chunk of the HTTP client (16 KiB), so nothing was merged or dropped on the
+ * way and the count is exactly the number of chunks.
  */
 function probeDownload(url, file, done) {
   const { ref, messages } = window.__probe.channel(7);
@@ -122,7 +125,10 @@ function probeDownload(url, file, done) {
         for (let i = 1; i < messages.length; i++)
           if (messages[i].progressTotal !== messages[i - 1].progressTotal + messages[i].progress) ordered = false;
         const last = messages[messages.length - 1] ?? {};
-        done({ value, ms, atAnswer, afterAnswer: messages.length - atAnswer, ordered, last: { progressTotal: last.progressTotal, total: last.total } });
+        const perChunk =
+          messages.length > 0 && messages[0].progressTotal === messages[0].progress &&
+          messages.every((message) => message.progress > 0 && message.progress <= 16384);
+        done({ value, ms, atAnswer, afterAnswer: messages.length - atAnswer, ordered, perChunk, last: { progressTotal: last.progressTotal, total: last.total } });
       }, 300);
     },
     (error) => done({ error: String(error) }),

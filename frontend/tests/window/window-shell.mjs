@@ -292,6 +292,11 @@ async function firstRun(driver) {
     "100,000 progress messages of a download arrive in order and before its answer",
     download,
   );
+  check(
+    download.ordered && download.perChunk && download.last.progressTotal === size,
+    "one progress message per chunk of the HTTP client: none merged, none dropped, the last one's progressTotal the file size",
+    download,
+  );
   console.log(`# ${download.atAnswer} progress messages in ${Math.round(download.ms)} ms`);
 
   // The window: size, place, and what it shows.

@@ -1,11 +1,12 @@
 import { useEffect, useEffectEvent, useState } from "react";
 import { useTranslation } from "react-i18next";
 import type { i18n } from "i18next";
-import { failureText, InstallError, isWorkingStep, type DownloadProgress } from "../../engine";
+import { failureText, InstallError, isWorkingStep, type DownloadProgress, type InstallStep } from "../../engine";
 import { MessageDialog } from "../dialog/MessageDialog";
 import { WarningIcon } from "../dialog/WarningIcon";
 import { DRAG_AREA } from "../shell/page-guards";
 import { useServices } from "../shell/services";
+import { FrameValue, useFrameValue } from "../state/frame-state";
 import { useInstallState } from "../state/install-state";
 import { useInstallerFlow } from "../state/installer-flow";
 import { useQuitState } from "../state/quit-state";
@@ -28,6 +29,10 @@ export function errorTextOf(error: InstallError, texts: Pick<i18n, "exists">): E
   return { key: "hint_error_step_unkonw" };
 }
 
+function LiveProgressArea({ step, progress }: { step: InstallStep; progress: FrameValue<DownloadProgress> }) {
+  return <ProgressArea step={step} progress={useFrameValue(progress)} />;
+}
+
 export function ProgressScreen() {
   const { t, i18n } = useTranslation();
   const { engine, telemetry } = useServices();
@@ -35,16 +40,17 @@ export function ProgressScreen() {
   const quit = useQuitState((state) => state.quit);
   const installSucceeded = useInstallerFlow((state) => state.installSucceeded);
   const [errorText, setErrorText] = useState<ErrorText>();
-  const [progress, setProgress] = useState<DownloadProgress>();
+  // Every progress message is handed over; the progress area renders the latest once per frame.
+  const [progress] = useState(() => new FrameValue<DownloadProgress>());
 
   const run = async () => {
     setErrorText(undefined);
-    setProgress(undefined);
+    progress.set(undefined);
     const { installerPath } = useInstallState.getState();
     void telemetry.sendParse("StartInstall", { eventInfo: installerPath, eventInfo1: "no" });
     const startedAt = performance.now();
     try {
-      await engine.installer({ installerLang: i18n.language, downloadProgress: setProgress });
+      await engine.installer({ installerLang: i18n.language, downloadProgress: progress.set });
       void telemetry.sendParse("InstallSuccess", { eventInfo: String((performance.now() - startedAt) / 1000) });
       installSucceeded();
     } catch (failure) {
@@ -64,7 +70,7 @@ export function ProgressScreen() {
   return (
     <section className="screen progress" {...{ [DRAG_AREA]: "" }}>
       <Carousel />
-      <ProgressArea step={step} progress={progress} />
+      <LiveProgressArea step={step} progress={progress} />
       <MessageDialog
         open={errorText !== undefined}
         title={t("install_faild")}

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,9 @@ enum class Origin { HostCommand, Facility };
 
 // Sends one message on a channel of the current call; blocks while the page is far behind.
 using ChannelSender = std::function<void(ChannelId, Json)>;
+// The same for a message its sender serialised itself (valid JSON text of one value, UTF-8): the
+// progress messages of a download, one per chunk, go this way without building a JSON tree.
+using ChannelTextSender = std::function<void(ChannelId, std::string_view)>;
 
 // Whether the page that made a call is gone (reloaded, or the window closed): nothing the call
 // still does can reach it. Any thread may ask, as often as it likes.
@@ -47,8 +51,11 @@ using Abandoned = std::function<bool()>;
 // Decoded arguments of one call. Accessors assume the dispatcher validated the types.
 class Args {
  public:
-  Args(Json values, ChannelSender sender, Abandoned abandoned = {})
-      : values_(std::move(values)), sender_(std::move(sender)), abandoned_(std::move(abandoned)) {}
+  Args(Json values, ChannelSender sender, Abandoned abandoned = {}, ChannelTextSender text_sender = {})
+      : values_(std::move(values)),
+        sender_(std::move(sender)),
+        abandoned_(std::move(abandoned)),
+        text_sender_(std::move(text_sender)) {}
 
   const std::string& string(const std::string& name) const;
   bool boolean(const std::string& name) const;
@@ -60,6 +67,13 @@ class Args {
   const Json& json(const std::string& name) const;
 
   void send(ChannelId channel, Json message) const { sender_(channel, std::move(message)); }
+  // `json_text` is the message already serialised; without a text sender it is read back into a tree.
+  void send_text(ChannelId channel, std::string_view json_text) const {
+    if (text_sender_)
+      text_sender_(channel, json_text);
+    else
+      sender_(channel, Json::parse(json_text));
+  }
   // Long commands stop early when this turns true; their answer would go nowhere.
   bool abandoned() const { return abandoned_ && abandoned_(); }
 
@@ -67,6 +81,7 @@ class Args {
   Json values_;
   ChannelSender sender_;
   Abandoned abandoned_;
+  ChannelTextSender text_sender_;
 };
 
 using CommandFn = std::function<Result<Json>(const Args&)>;

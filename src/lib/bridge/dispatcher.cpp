@@ -26,7 +26,7 @@ std::string not_found_text(const std::string& name) { return "Command " + name +
 std::string not_allowed_text(const std::string& name) { return "Command " + name + " not allowed by ACL"; }
 
 void Dispatcher::dispatch(const std::string& name, Json args, ChannelSender sender, Done done,
-                          Abandoned abandoned) {
+                          Abandoned abandoned, ChannelTextSender text_sender) {
   const CommandSpec* spec = table_.find(name);
   if (!spec) {
     // Granted facilities are in the table (where a window offers them); a withheld one never is.
@@ -35,7 +35,7 @@ void Dispatcher::dispatch(const std::string& name, Json args, ChannelSender send
   }
   if (auto rejection = check_args(*spec, args)) return done(fail(*rejection));
 
-  auto decoded = std::make_shared<Args>(std::move(args), std::move(sender), std::move(abandoned));
+  auto decoded = std::make_shared<Args>(std::move(args), std::move(sender), std::move(abandoned), std::move(text_sender));
   if (spec->runs == Runs::MainThread) return done(run_guarded(*spec, *decoded));
   runtime_.spawn([spec, decoded, done = std::move(done)] { done(run_guarded(*spec, *decoded)); });
 }
@@ -47,7 +47,8 @@ void Dispatcher::dispatch_to_page(Outbox& outbox, const std::string& call_id, co
       name, std::move(args),
       [&outbox, epoch](ChannelId channel, Json message) { outbox.message(epoch, channel, std::move(message)); },
       [&outbox, epoch, call_id](Result<Json> result) { outbox.answer(epoch, call_id, result); },
-      [&outbox, epoch] { return outbox.is_gone(epoch); });
+      [&outbox, epoch] { return outbox.is_gone(epoch); },
+      [&outbox, epoch](ChannelId channel, std::string_view text) { outbox.message_text(epoch, channel, text); });
 }
 
 }  // namespace installer

@@ -20,8 +20,9 @@ class Dispatcher {
   // Must be called on the main thread. `done` runs once, on the main thread for main-thread commands
   // and rejections, on a worker for background commands. The arguments are moved, never copied:
   // a copy walks the whole document recursively. `abandoned` tells long commands that the caller is
-  // gone; none means never.
-  void dispatch(const std::string& name, Json args, ChannelSender sender, Done done, Abandoned abandoned = {});
+  // gone; none means never. `text_sender`, when given, takes the messages a command serialised itself.
+  void dispatch(const std::string& name, Json args, ChannelSender sender, Done done, Abandoned abandoned = {},
+                ChannelTextSender text_sender = {});
 
   // The page's form: answer and channel messages go through the outbox, tagged with the page load.
   // A call is abandoned once its page load is over, so a transfer of a replaced page stops instead

@@ -1,8 +1,20 @@
 #include "bridge/outbox.hpp"
 
 namespace installer {
+namespace {
 
-Outbox::Outbox(std::size_t max_queued_messages) : max_queued_messages_(max_queued_messages) {}
+// The kinds of item the page's receive function tells apart (frontend/bridge/webview.ts).
+constexpr const char* kAnswerKind = "answer";
+constexpr const char* kMessageKind = "message";
+constexpr const char* kEventKind = "event";
+
+// Strings from commands may carry bytes that are not UTF-8 (file names); they are replaced rather
+// than lose the item.
+std::string serialised(const Json& item) { return item.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+}  // namespace
+
+Outbox::Outbox(std::size_t max_queued_messages) : queued_("["), max_queued_messages_(max_queued_messages) {}
 
 void Outbox::set_wake(Wake wake) {
   std::lock_guard lock(mutex_);
@@ -13,27 +25,35 @@ std::uint64_t Outbox::epoch() const { return epoch_.load(); }
 
 bool Outbox::is_gone(std::uint64_t epoch) const { return closed_.load() || epoch != epoch_.load(); }
 
+void Outbox::clear_queue() {
+  queued_.assign("[");
+  queued_items_ = 0;
+  queued_messages_ = 0;
+  queued_answer_ = false;
+  queued_other_than_messages_ = false;
+}
+
 void Outbox::new_page() {
   std::lock_guard lock(mutex_);
   ++epoch_;
-  items_.clear();
-  queued_messages_ = 0;
+  clear_queue();
   room_.notify_all();
 }
 
-void Outbox::push(std::unique_lock<std::mutex>& lock, Json item, bool is_message) {
-  const bool was_empty = items_.empty();
-  items_.emplace_back(std::move(item), is_message);
-  if (is_message) ++queued_messages_;
-  Wake wake = was_empty ? wake_ : Wake{};
+void Outbox::push(std::unique_lock<std::mutex>& lock, std::string_view item, Kind kind) {
+  const bool was_empty = queued_items_ == 0;
+  // The pump may be holding channel messages back for a moment; the first other item may not wait.
+  const bool first_other = kind != Kind::Message && !queued_other_than_messages_;
+  if (!was_empty) queued_ += ',';
+  queued_ += item;
+  ++queued_items_;
+  if (kind == Kind::Message) ++queued_messages_;
+  if (kind == Kind::Answer) queued_answer_ = true;
+  if (kind != Kind::Message) queued_other_than_messages_ = true;
+  Wake wake = was_empty || first_other ? wake_ : Wake{};
   lock.unlock();
   if (wake) wake();
 }
-
-// The kinds of item the page's receive function tells apart (frontend/bridge/webview.ts).
-constexpr const char* kAnswerKind = "answer";
-constexpr const char* kMessageKind = "message";
-constexpr const char* kEventKind = "event";
 
 bool is_answer(const Json& item) { return item.is_object() && item.value("kind", "") == kAnswerKind; }
 
@@ -46,20 +66,31 @@ void Outbox::answer(std::uint64_t epoch, const std::string& call_id, const Resul
     item["value"] = result.value();
   else
     item["error"] = result.error().text;
+  const auto text = serialised(item);
   std::unique_lock lock(mutex_);
   if (closed_ || epoch != epoch_) return;
-  push(lock, std::move(item), false);
+  push(lock, text, Kind::Answer);
 }
 
-void Outbox::message(std::uint64_t epoch, ChannelId channel, Json message) {
-  Json item;
-  item["kind"] = kMessageKind;
-  item["channel"] = channel;
-  item["message"] = std::move(message);
+void Outbox::message(std::uint64_t epoch, ChannelId channel, const Json& message) {
+  message_text(epoch, channel, serialised(message));
+}
+
+void Outbox::message_text(std::uint64_t epoch, ChannelId channel, std::string_view json_text) {
+  // {"kind":"message","channel":N,"message":…}, as Json::dump writes the same item.
+  std::string item;
+  item.reserve(48 + json_text.size());
+  item += R"({"kind":")";
+  item += kMessageKind;
+  item += R"(","channel":)";
+  append_json_number(item, channel);
+  item += R"(,"message":)";
+  item += json_text;
+  item += '}';
   std::unique_lock lock(mutex_);
   room_.wait(lock, [&] { return closed_ || epoch != epoch_ || queued_messages_ < max_queued_messages_; });
   if (closed_ || epoch != epoch_) return;
-  push(lock, std::move(item), true);
+  push(lock, item, Kind::Message);
 }
 
 void Outbox::event(const std::string& name, Json payload) {
@@ -67,30 +98,44 @@ void Outbox::event(const std::string& name, Json payload) {
   item["kind"] = kEventKind;
   item["event"] = name;
   item["payload"] = std::move(payload);
+  const auto text = serialised(item);
   std::unique_lock lock(mutex_);
   if (closed_) return;
-  push(lock, std::move(item), false);
+  push(lock, text, Kind::Event);
 }
 
-std::vector<Json> Outbox::drain() {
-  std::vector<Json> batch;
+Outbox::Queued Outbox::queued() const {
+  std::lock_guard lock(mutex_);
+  if (queued_items_ == 0) return Queued::Nothing;
+  return queued_other_than_messages_ ? Queued::MoreThanMessages : Queued::MessagesOnly;
+}
+
+OutboxBatch Outbox::drain_batch() {
+  OutboxBatch batch;
   {
     std::lock_guard lock(mutex_);
-    batch.reserve(items_.size());
-    for (auto& [item, is_message] : items_) batch.push_back(std::move(item));
-    items_.clear();
-    queued_messages_ = 0;
+    if (queued_items_ == 0) return batch;
+    queued_ += ']';
+    batch.text.swap(queued_);
+    batch.items = queued_items_;
+    batch.has_answer = queued_answer_;
+    clear_queue();
   }
   room_.notify_all();
   return batch;
+}
+
+std::vector<Json> Outbox::drain() {
+  auto batch = drain_batch();
+  if (batch.items == 0) return {};
+  return Json::parse(batch.text).get<std::vector<Json>>();
 }
 
 void Outbox::close() {
   {
     std::lock_guard lock(mutex_);
     closed_ = true;
-    items_.clear();
-    queued_messages_ = 0;
+    clear_queue();
   }
   room_.notify_all();
 }

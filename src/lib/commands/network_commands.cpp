@@ -24,7 +24,9 @@ Result<Json> download(const Args& args, std::chrono::milliseconds stall_limit) {
   request.cancelled = [&args] { return args.abandoned(); };
   request.stall_limit = stall_limit;
   const ChannelId channel = args.channel("onProgress");
-  auto done = net::download(request, [&](Json message) { args.send(channel, std::move(message)); });
+  auto done = net::download(request, [&](const net::DownloadProgress& progress) {
+    args.send_text(channel, progress.json_text());
+  });
   if (!done) return done.error();
   return Json(nullptr);
 }

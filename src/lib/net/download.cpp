@@ -46,12 +46,7 @@ class FileSink : public ResponseSink {
     }
     if (auto written = writer_->write(chunk); !written) return written;
     stats_->record_chunk(chunk.size());
-    Json message = Json::object();
-    message["progress"] = static_cast<std::uint64_t>(chunk.size());
-    message["progressTotal"] = stats_->total_transferred();
-    message["total"] = total_;
-    message["transferSpeed"] = stats_->transfer_speed();
-    on_progress_(std::move(message));
+    on_progress_(DownloadProgress{chunk.size(), stats_->total_transferred(), total_, stats_->transfer_speed()});
     return success();
   }
 
@@ -78,6 +73,30 @@ class FileSink : public ResponseSink {
 };
 
 }  // namespace
+
+std::string DownloadProgress::json_text() const {
+  std::string text;
+  text.reserve(112);
+  text += R"({"progress":)";
+  append_json_number(text, progress);
+  text += R"(,"progressTotal":)";
+  append_json_number(text, progress_total);
+  text += R"(,"total":)";
+  append_json_number(text, total);
+  text += R"(,"transferSpeed":)";
+  append_json_number(text, transfer_speed);
+  text += '}';
+  return text;
+}
+
+Json DownloadProgress::to_json() const {
+  Json message = Json::object();
+  message["progress"] = progress;
+  message["progressTotal"] = progress_total;
+  message["total"] = total;
+  message["transferSpeed"] = transfer_speed;
+  return message;
+}
 
 Status download(const DownloadRequest& request, const ProgressFn& on_progress) {
   auto url = parse_http_url(request.url);

@@ -2,6 +2,7 @@
 // Downloads one URL into a file, reporting every written chunk.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -23,8 +24,21 @@ struct DownloadRequest {
   std::chrono::milliseconds stall_limit = kStallLimit;
 };
 
-// Receives {progress, progressTotal, total, transferSpeed} after each chunk; may block (back-pressure).
-using ProgressFn = std::function<void(Json)>;
+// One progress message: {progress, progressTotal, total, transferSpeed}, sent after each chunk.
+struct DownloadProgress {
+  std::uint64_t progress = 0;        // bytes of this chunk
+  std::uint64_t progress_total = 0;  // bytes so far
+  std::uint64_t total = 0;           // the announced length, 0 when unknown
+  std::uint64_t transfer_speed = 0;
+
+  // The message's JSON text, written directly (no JSON tree): the same text as to_json().dump().
+  std::string json_text() const;
+  Json to_json() const;
+  operator Json() const { return to_json(); }  // NOLINT: a progress message is a JSON value
+};
+
+// Receives each progress message; may block (back-pressure).
+using ProgressFn = std::function<void(const DownloadProgress&)>;
 
 // Returns once the body is written and the file closed, or with the failure text. The file is only
 // created once a 2xx head has arrived.

@@ -4,6 +4,7 @@
 // about the page; the platform only shows the page, carries messages and reports what happens.
 // Everything here runs on the main thread, except post_to_main_loop.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -158,6 +159,8 @@ void run_loop();
 void quit_loop();
 // Queues `task` to run once on the main loop, later, never inside the caller. Safe from any thread.
 void post_to_main_loop(std::function<void()> task);
+// The same, once `delay` has passed. Main thread.
+void post_to_main_loop_after(std::chrono::milliseconds delay, std::function<void()> task);
 
 // Hands an http or https address to the user's browser.
 Status open_url(const std::string& url);

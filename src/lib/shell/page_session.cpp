@@ -20,7 +20,7 @@ constexpr int kMaxReloads = 3;
 
 void PageSession::start(platform::WebWindow& window, PagePump::Taken taken) {
   window_ = &window;
-  pump_ = PagePump::attach(outbox_, window, loop_.post, std::move(taken));
+  pump_ = PagePump::attach(outbox_, window, loop_.post, std::move(taken), loop_.post_after);
   window.load(page::kStartUrl);
   window.show();
 }

@@ -19,8 +19,9 @@ namespace installer::shell {
 struct SessionLoop {
   PagePump::Post post;          // runs a task on the main loop later; from any thread
   std::function<void()> quit;   // ends the loop
-  // Runs a task on the main loop once the time has passed.
-  std::function<void(std::chrono::milliseconds, std::function<void()>)> post_after;
+  // Runs a task on the main loop once the time has passed (the pump's interval between batches, the
+  // limit of a held close request).
+  PagePump::PostAfter post_after;
 };
 
 // How long a user's close request that comes before the page has said whether it listens is held for

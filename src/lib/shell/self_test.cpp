@@ -22,7 +22,11 @@ void SelfTest::start_clock(std::chrono::seconds limit) {
 }
 
 void SelfTest::delivered(const std::vector<Json>& batch) {
-  if (passed_->load() || std::none_of(batch.begin(), batch.end(), is_answer)) return;
+  delivered_with_answer(std::any_of(batch.begin(), batch.end(), is_answer));
+}
+
+void SelfTest::delivered_with_answer(bool batch_has_answer) {
+  if (passed_->load() || !batch_has_answer) return;
   passed_->store(true);
   print_diagnostic("self-test passed: the page took an answer");
   pass_();

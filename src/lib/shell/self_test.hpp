@@ -29,6 +29,8 @@ class SelfTest {
 
   // Each batch the page took without failure; the first that holds an answer passes the test.
   void delivered(const std::vector<Json>& batch);
+  // The same, told only whether the batch held an answer (the pump hands the page text, not items).
+  void delivered_with_answer(bool batch_has_answer);
 
  private:
   std::function<void()> pass_;

@@ -1,11 +1,8 @@
 #include "shell/window_shell.hpp"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <optional>
-#include <thread>
 
 #include "bridge/dispatcher.hpp"
 #include "bridge/task_runtime.hpp"
@@ -37,15 +34,6 @@ platform::WebWindowSetup window_setup() {
   return setup;
 }
 
-// Runs `task` on the main loop once `delay` has passed. Used for a few rare, long waits (a held close
-// request), so a sleeping thread each is cheaper than a timer facility in every platform.
-void post_to_main_loop_after(std::chrono::milliseconds delay, std::function<void()> task) {
-  std::thread([delay, task = std::move(task)]() mutable {
-    std::this_thread::sleep_for(delay);
-    platform::post_to_main_loop(std::move(task));
-  }).detach();
-}
-
 }  // namespace
 
 void run_window_shell(CommandTable& table) {
@@ -56,14 +44,14 @@ void run_window_shell(CommandTable& table) {
   // Each worker gets the crash hook's own signal stack, so a stack overflow there is reported too.
   TaskRuntime runtime(prepare_thread_for_crash_reports);
   Dispatcher dispatcher(table, runtime);
-  PageSession session(outbox, dispatcher, {platform::post_to_main_loop, platform::quit_loop, post_to_main_loop_after});
+  PageSession session(outbox, dispatcher, {platform::post_to_main_loop, platform::quit_loop, platform::post_to_main_loop_after});
 
   std::optional<SelfTest> self_test;
   PagePump::Taken taken;
   if (started_for_self_test()) {
     self_test.emplace(platform::quit_loop);
     self_test->start_clock(kSelfTestLimit);
-    taken = [&self_test](const std::vector<Json>& batch) { self_test->delivered(batch); };
+    taken = [&self_test](const OutboxBatch& batch) { self_test->delivered_with_answer(batch.has_answer); };
   }
 
   auto window = platform::open_web_window(window_setup(), session);

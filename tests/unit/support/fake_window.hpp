@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,7 +37,9 @@ class FakeWindow final : public platform::WebWindow {
     ASSERT_EQ(parameter, "batch");
     std::string items;
     for (const auto& item : Json::parse(argument))
-      items += (items.empty() ? "" : ",") + (item["kind"] == "event" ? item["event"].get<std::string>() : item["id"].get<std::string>());
+      items += (items.empty() ? "" : ",") + (item["kind"] == "event"     ? item["event"].get<std::string>()
+                                             : item["kind"] == "message" ? std::string("message")
+                                                                         : item["id"].get<std::string>());
     note("send[" + items + "]");
     batches.push_back(std::move(argument));
     pending.push_back(std::move(done));
@@ -67,13 +71,25 @@ struct SessionHarness {
   TaskRuntime runtime{1};
   Dispatcher dispatcher{table, runtime};
   Outbox outbox;
+  std::mutex posted_mutex;  // background commands post too (the outbox wakes the pump)
   std::deque<std::function<void()>> posted;
-  std::deque<std::function<void()>> delayed;  // posted to run once a time has passed, oldest first
+  // Tasks posted to run once a time has passed. The harness's clock moves a tick with every such post,
+  // so that what was posted earlier is older, and jumps only when expire() says time has passed.
+  struct Delayed {
+    std::chrono::milliseconds due;
+    std::function<void()> task;
+  };
+  std::chrono::milliseconds now{0};
+  std::deque<Delayed> delayed;  // in the order posted
   shell::PageSession session{outbox, dispatcher,
-                             {[this](std::function<void()> task) { posted.push_back(std::move(task)); },
+                             {[this](std::function<void()> task) {
+                                std::lock_guard lock(posted_mutex);
+                                posted.push_back(std::move(task));
+                              },
                               [this] { window.note("quit"); },
-                              [this](std::chrono::milliseconds, std::function<void()> task) {
-                                delayed.push_back(std::move(task));
+                              [this](std::chrono::milliseconds delay, std::function<void()> task) {
+                                now += std::chrono::milliseconds(1);
+                                delayed.push_back({now + delay, std::move(task)});
                               }}};
   FakeWindow window{session};
 
@@ -81,15 +97,27 @@ struct SessionHarness {
 
   // One main-loop turn: everything posted so far runs.
   void turn() {
-    for (auto tasks = std::move(posted); !tasks.empty(); tasks.pop_front()) tasks.front()();
+    std::deque<std::function<void()>> tasks;
+    {
+      std::lock_guard lock(posted_mutex);
+      tasks.swap(posted);
+    }
+    for (; !tasks.empty(); tasks.pop_front()) tasks.front()();
   }
 
-  // The time of the oldest task posted for later has passed: it runs.
+  // Time passes until the oldest task posted for later is due: it runs, after every task due sooner
+  // (a batch interval posted after a held close's limit is due long before it).
   void expire() {
     if (delayed.empty()) return;
-    auto task = std::move(delayed.front());
-    delayed.pop_front();
-    task();
+    now = std::max(now, delayed.front().due);
+    while (true) {
+      auto next = std::min_element(delayed.begin(), delayed.end(),
+                                   [](const Delayed& a, const Delayed& b) { return a.due < b.due; });
+      if (next == delayed.end() || next->due > now) return;
+      auto task = std::move(next->task);
+      delayed.erase(next);
+      task();
+    }
   }
 
   // The page calls `cmd` and takes the answer: {"ok": …, "value"/"error": …}.

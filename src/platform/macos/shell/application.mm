@@ -164,6 +164,13 @@ void post_to_main_loop(std::function<void()> task) {
   });
 }
 
+void post_to_main_loop_after(std::chrono::milliseconds delay, std::function<void()> task) {
+  dispatch_after(dispatch_time(DISPATCH_TIME_NOW, static_cast<int64_t>(delay.count()) * NSEC_PER_MSEC),
+                 dispatch_get_main_queue(), ^{
+                   task();
+                 });
+}
+
 Status open_url(const std::string& url) {
   NSURL* address = [NSURL URLWithString:ns_string(url)];
   if (!address) return fail("not an address the system reads");

@@ -1,0 +1,203 @@
+// The installer as a user runs it, through its own screens (not a probe script): the cost of a
+// download through the progress screen.
+//
+// - CPU seconds per GiB of the installer's processes (the host and its web content process, from
+//   /proc while the download step runs) for a download served at nginx's limit_rate 50m, beside
+//   curl's for the same file at the same rate.
+// - The page's frame interval (requestAnimationFrame timestamps) during a 1 GiB download on loopback
+//   without a limit: its p95 and largest; and that download's throughput through the progress screen.
+//
+// The release description served names a sparse file as the archive with a digest that does not
+// match: the installer downloads it whole, then stops at the check. Only the update server runs:
+// the installer's analytics events are refused at once. Prints `name: value` lines.
+// Usage: node progress-screen.mjs BUNDLE SIZE_MIB   (under Xvfb, in a private network
+// namespace: uses the loopback settings' ports 18080-18083). Needs WebKitWebDriver, nginx, curl.
+import { spawn, spawnSync } from "node:child_process";
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, truncateSync, writeFileSync } from "node:fs";
+import path from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
+import { text } from "../e2e/lib/checks.mjs";
+import { Installer } from "../e2e/lib/installer.mjs";
+import { E2E_DIR, PORTS, portOpen, UPDATE_URL } from "../e2e/lib/servers.mjs";
+import { waitFor } from "../e2e/lib/webdriver.mjs";
+
+const [bundle, sizeText] = process.argv.slice(2);
+if (!sizeText) {
+  console.error("usage: node progress-screen.mjs BUNDLE SIZE_MIB");
+  process.exit(2);
+}
+process.env.INSTALLER_BUNDLE = bundle;
+const MiB = 1024 * 1024;
+const GiB = 1024 * MiB;
+const rateSize = Number(sizeText) * MiB;
+const line = (name, value) => console.log(`${name}: ${value}`);
+const ticks = 100; // clock ticks per second in /proc/PID/stat (USER_HZ)
+
+// A product folder whose release names a small file; the served copy is then made SIZE bytes long.
+const product = mkdtempSync(path.join(process.env.TMPDIR ?? "/tmp", "bench-product-"));
+const archive = "Lumora-Melodrift-9.9.9-mac.zip";
+writeFileSync(path.join(product, archive), "");
+writeFileSync(path.join(product, "latest-mac.yml"), `version: 9.9.9\npath: ${archive}\nsha512: ${"A".repeat(86)}==\n`);
+
+/**
+ * The update server alone (the end-to-end suite's nginx set-up, at `rate`); the analytics servers
+ * are left out, so the installer's events are refused at once.
+ */
+class UpdateServer {
+  static async start(rate) {
+    const run = mkdtempSync(path.join(process.env.TMPDIR ?? "/tmp", "bench-nginx-"));
+    const root = path.join(run, "update");
+    mkdirSync(root);
+    const config = readFileSync(path.join(E2E_DIR, "servers", "nginx.conf.template"), "utf8")
+      .replaceAll("@RUN@", run)
+      .replaceAll("@ROOT@", root)
+      .replaceAll("@PORT@", String(PORTS.update))
+      .replaceAll("@RATE@", rate);
+    writeFileSync(path.join(run, "nginx.conf"), config);
+    writeFileSync(path.join(root, "latest-mac.yml"), readFileSync(path.join(product, "latest-mac.yml")));
+    writeFileSync(path.join(root, archive), "");
+    const server = new UpdateServer(run, root);
+    server.nginx = spawn("nginx", ["-p", run, "-e", path.join(run, "nginx-error.log"), "-c", path.join(run, "nginx.conf")], { stdio: "ignore" });
+    await waitFor(`port ${PORTS.update}`, () => portOpen(PORTS.update), { timeout: 10000 });
+    return server;
+  }
+
+  constructor(run, root) {
+    this.run = run;
+    this.root = root;
+  }
+
+  async stop() {
+    if (this.nginx.exitCode === null && this.nginx.signalCode === null) {
+      const exited = new Promise((resolve) => this.nginx.once("exit", resolve));
+      this.nginx.kill("SIGTERM");
+      await exited;
+    }
+    rmSync(this.run, { recursive: true, force: true });
+  }
+}
+
+// ---- CPU time of processes, from /proc -------------------------------------------------------
+function childrenOf(pid) {
+  try {
+    return readdirSync(`/proc/${pid}/task`).flatMap((task) =>
+      readFileSync(`/proc/${pid}/task/${task}/children`, "utf8").split(" ").filter(Boolean).map(Number),
+    );
+  } catch {
+    return [];
+  }
+}
+const commandOf = (pid) => {
+  try {
+    return readFileSync(`/proc/${pid}/comm`, "utf8").trim();
+  } catch {
+    return "";
+  }
+};
+/** CPU seconds (user + system) of `pid` so far. */
+function cpuSeconds(pid) {
+  const fields = readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1].split(" ");
+  return (Number(fields[11]) + Number(fields[12])) / ticks;
+}
+/** The installer's processes: the host and its web content processes. */
+function installerProcesses(installer) {
+  const web = childrenOf(installer.pid).filter((pid) => commandOf(pid).startsWith("WebKitWebProces"));
+  return { host: installer.pid, web };
+}
+function cpuOf({ host, web }) {
+  return { host: cpuSeconds(host), web: web.reduce((sum, pid) => sum + cpuSeconds(pid), 0) };
+}
+
+async function readStep(installer) {
+  return installer.session.execute(`
+    const speed = document.querySelector(".progress-speed");
+    return { downloading: !!speed, frames: window.__benchFrames ? window.__benchFrames.length : 0 };
+  `);
+}
+
+// One installation up to the check after the download: CPU of the installer's processes and, with
+// `frames`, the frame timestamps while the download step was on screen. The frame probe's own
+// callback every frame would count in the CPU figures, so the CPU run goes without it.
+async function downloadThroughScreens(servers, size, { frames: probeFrames = false } = {}) {
+  truncateSync(path.join(servers.root, archive), size);
+  const installer = await Installer.launch("bench", { env: {} });
+  try {
+    await installer.click(text("install"));
+    if (probeFrames)
+      await installer.session.execute(`
+        window.__benchFrames = [];
+        const tick = (time) => { window.__benchFrames.push(time); requestAnimationFrame(tick); };
+        requestAnimationFrame(tick);
+      `);
+    let state;
+    for (const until = Date.now() + 60000; !(state = await readStep(installer)).downloading; await sleep(20))
+      if (Date.now() > until) throw new Error("the download step did not come");
+    const processes = installerProcesses(installer);
+    const cpuBefore = cpuOf(processes);
+    const started = process.hrtime.bigint();
+    const firstFrame = state.frames;
+    while ((state = await readStep(installer)).downloading) await sleep(100);
+    const seconds = Number(process.hrtime.bigint() - started) / 1e9;
+    const cpuAfter = cpuOf(processes);
+    const frames = probeFrames ? await installer.session.execute("return window.__benchFrames") : [];
+    const during = frames.slice(firstFrame, state.frames);
+    const intervals = during.slice(1).map((time, i) => time - during[i]).sort((a, b) => a - b);
+    return {
+      seconds,
+      host: cpuAfter.host - cpuBefore.host,
+      web: cpuAfter.web - cpuBefore.web,
+      intervals,
+    };
+  } finally {
+    await installer.stop();
+  }
+}
+
+function curlCpu(size, servers) {
+  truncateSync(path.join(servers.root, archive), size);
+  const out = path.join(process.env.TMPDIR ?? "/tmp", "bench-curl-out");
+  const run = spawnSync("python3", ["-c", `
+import resource, subprocess, sys, time
+started = time.monotonic()
+subprocess.run(["curl", "-s", "-o", sys.argv[2], sys.argv[1]], check=True)
+seconds = time.monotonic() - started
+usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+print(usage.ru_utime + usage.ru_stime, seconds)
+`, `${UPDATE_URL}/${archive}`, out]);
+  if (run.status !== 0) throw new Error(`curl failed: ${run.stderr}`);
+  rmSync(out, { force: true });
+  const [cpu, seconds] = run.stdout.toString().trim().split(" ").map(Number);
+  return { cpu, seconds };
+}
+
+const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
+
+let servers;
+try {
+  servers = await UpdateServer.start("50m");
+  const curl = curlCpu(rateSize, servers);
+  const limited = await downloadThroughScreens(servers, rateSize);
+  await servers.stop();
+  const perGiB = (seconds, size) => (seconds * GiB) / size;
+  const installerCpu = perGiB(limited.host + limited.web, rateSize);
+  const curlPerGiB = perGiB(curl.cpu, rateSize);
+  line("download at limit_rate 50m, size (MiB)", rateSize / MiB);
+  line("download at limit_rate 50m via the progress screen (MiB/s)", (rateSize / MiB / limited.seconds).toFixed(1));
+  line("download at limit_rate 50m: curl CPU seconds per GiB", curlPerGiB.toFixed(2));
+  line("download at limit_rate 50m: installer CPU seconds per GiB (host + web content)",
+    `${installerCpu.toFixed(2)} (host ${perGiB(limited.host, rateSize).toFixed(2)}, web content ${perGiB(limited.web, rateSize).toFixed(2)})`);
+  line("download at limit_rate 50m: installer / curl CPU ratio", `${(installerCpu / curlPerGiB).toFixed(2)} (goal <= 3)`);
+
+  servers = await UpdateServer.start("0");
+  const fast = await downloadThroughScreens(servers, GiB, { frames: true });
+  await servers.stop();
+  servers = undefined;
+  line("download 1 GiB on loopback via the progress screen (MiB/s)", (1024 / fast.seconds).toFixed(0));
+  line("download 1 GiB on loopback: installer CPU seconds (host + web content)",
+    `${(fast.host + fast.web).toFixed(2)} (host ${fast.host.toFixed(2)}, web content ${fast.web.toFixed(2)})`);
+  line("progress screen frame interval during the 1 GiB download, p95 (ms)",
+    `${percentile(fast.intervals, 95).toFixed(1)} (goal <= 33; median ${percentile(fast.intervals, 50).toFixed(1)}, largest ${fast.intervals.at(-1).toFixed(1)}, ${fast.intervals.length + 1} frames)`);
+} finally {
+  await servers?.stop();
+  rmSync(product, { recursive: true, force: true });
+}
