@@ -4,31 +4,31 @@
 #include <cstdlib>
 #include <thread>
 
+#include "bridge/outbox.hpp"
 #include "shell/self_test.hpp"
 
 using namespace installer;
 using installer::shell::SelfTest;
 using namespace std::chrono_literals;
 
-namespace {
-
-Json answer() { return {{"kind", "answer"}, {"id", "a-1"}, {"ok", true}, {"value", nullptr}}; }
-Json event() { return {{"kind", "event"}, {"event", "close-requested"}, {"payload", nullptr}}; }
-Json message() { return {{"kind", "message"}, {"channel", 3}, {"message", {{"answer", 1}}}}; }
-
-}  // namespace
-
 // Messages and events reach the page without a call of its own; only an answer shows the way there
 // and back works. The run is ended once.
 TEST(SelfTest, PassesOnceOnTheFirstBatchWithAnAnswer) {
   int passes = 0;
   SelfTest test([&] { ++passes; });
-  test.delivered({});
-  test.delivered({event(), message()});
+  Outbox outbox;
+  const auto deliver = [&] { test.delivered(outbox.drain_batch().has_answer); };
+  deliver();
+  outbox.event("close-requested", nullptr);
+  outbox.message(outbox.epoch(), 3, Json{{"answer", 1}});
+  deliver();
   EXPECT_EQ(passes, 0);
-  test.delivered({message(), answer()});
+  outbox.message(outbox.epoch(), 3, Json{{"answer", 1}});
+  outbox.answer(outbox.epoch(), "a-1", Json(nullptr));
+  deliver();
   EXPECT_EQ(passes, 1);
-  test.delivered({answer()});
+  outbox.answer(outbox.epoch(), "a-2", Json(nullptr));
+  deliver();
   EXPECT_EQ(passes, 1);
 }
 
@@ -46,7 +46,7 @@ TEST(SelfTestDeathTest, FailsWithStatusOneWithoutAnAnswerInTime) {
       {
         SelfTest test([] {});
         test.start_clock(1s);
-        test.delivered({answer()});
+        test.delivered(true);
         std::this_thread::sleep_for(2s);
         std::exit(7);
       },

@@ -1,12 +1,10 @@
 #include "shell/self_test.hpp"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
 
-#include "bridge/outbox.hpp"
 #include "core/diagnostic.hpp"
 
 namespace installer::shell {
@@ -21,11 +19,7 @@ void SelfTest::start_clock(std::chrono::seconds limit) {
   }).detach();
 }
 
-void SelfTest::delivered(const std::vector<Json>& batch) {
-  delivered_with_answer(std::any_of(batch.begin(), batch.end(), is_answer));
-}
-
-void SelfTest::delivered_with_answer(bool batch_has_answer) {
+void SelfTest::delivered(bool batch_has_answer) {
   if (passed_->load() || !batch_has_answer) return;
   passed_->store(true);
   print_diagnostic("self-test passed: the page took an answer");

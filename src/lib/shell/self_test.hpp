@@ -8,9 +8,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <vector>
-
-#include "core/json.hpp"
 
 namespace installer::shell {
 
@@ -28,9 +25,7 @@ class SelfTest {
   void start_clock(std::chrono::seconds limit);
 
   // Each batch the page took without failure; the first that holds an answer passes the test.
-  void delivered(const std::vector<Json>& batch);
-  // The same, told only whether the batch held an answer (the pump hands the page text, not items).
-  void delivered_with_answer(bool batch_has_answer);
+  void delivered(bool batch_has_answer);
 
  private:
   std::function<void()> pass_;

@@ -51,7 +51,7 @@ void run_window_shell(CommandTable& table) {
   if (started_for_self_test()) {
     self_test.emplace(platform::quit_loop);
     self_test->start_clock(kSelfTestLimit);
-    taken = [&self_test](const OutboxBatch& batch) { self_test->delivered_with_answer(batch.has_answer); };
+    taken = [&self_test](const OutboxBatch& batch) { self_test->delivered(batch.has_answer); };
   }
 
   auto window = platform::open_web_window(window_setup(), session);
