@@ -13,11 +13,11 @@
 // Usage: node progress-screen.mjs BUNDLE SIZE_MIB   (under Xvfb, in a private network
 // namespace: uses the loopback settings' ports 18080-18083). Needs WebKitWebDriver, nginx, curl.
 import { spawn, spawnSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, truncateSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import { text } from "../e2e/lib/checks.mjs";
-import { Installer } from "../e2e/lib/installer.mjs";
+import { childrenOf, Installer } from "../e2e/lib/installer.mjs";
 import { E2E_DIR, PORTS, portOpen, UPDATE_URL } from "../e2e/lib/servers.mjs";
 import { waitFor } from "../e2e/lib/webdriver.mjs";
 
@@ -78,15 +78,6 @@ class UpdateServer {
 }
 
 // ---- CPU time of processes, from /proc -------------------------------------------------------
-function childrenOf(pid) {
-  try {
-    return readdirSync(`/proc/${pid}/task`).flatMap((task) =>
-      readFileSync(`/proc/${pid}/task/${task}/children`, "utf8").split(" ").filter(Boolean).map(Number),
-    );
-  } catch {
-    return [];
-  }
-}
 const commandOf = (pid) => {
   try {
     return readFileSync(`/proc/${pid}/comm`, "utf8").trim();

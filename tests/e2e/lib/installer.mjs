@@ -34,7 +34,8 @@ function x11Window(command, pid) {
   return execFileSync(process.env.E2E_X11_WINDOW ?? "x11-window", [command, String(pid)], { encoding: "utf8" });
 }
 
-function childrenOf(pid) {
+/** The processes `pid` started that still run (from /proc). */
+export function childrenOf(pid) {
   try {
     return readdirSync(`/proc/${pid}/task`).flatMap((task) =>
       readFileSync(`/proc/${pid}/task/${task}/children`, "utf8").split(" ").filter(Boolean).map(Number),
