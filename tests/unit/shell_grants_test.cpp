@@ -89,14 +89,14 @@ TEST(ShellGrants, EveryGrantedNameIsOfferedAndEveryWithheldOneRefused) {
   for (const auto& operation : config::kShellOperations) {
     const std::string name(operation.name);
     SCOPED_TRACE(name);
-    const CommandSpec* spec = w.table.find(name);
+    const CommandSpec* offered = w.table.find(name);
     if (operation.grant == Grant::Granted) {
       ++granted;
-      ASSERT_NE(spec, nullptr) << "granted but not offered by the window";
-      EXPECT_EQ(spec->origin, Origin::Facility);
+      ASSERT_NE(offered, nullptr) << "granted but not offered by the window";
+      EXPECT_EQ(offered->origin, Origin::Facility);
     } else {
       ++withheld;
-      EXPECT_EQ(spec, nullptr);
+      EXPECT_EQ(offered, nullptr);
       EXPECT_EQ(w.call(name), (Json{{"ok", false}, {"error", "Command " + name + kAcl}}));
     }
   }

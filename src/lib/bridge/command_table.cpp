@@ -6,11 +6,11 @@
 
 namespace installer {
 
-void CommandTable::add(CommandSpec spec) {
-  auto name = spec.name;
-  if (spec.origin == Origin::Facility && config::shell_grant(name) != config::Grant::Granted)
+void CommandTable::add(CommandSpec command) {
+  auto name = command.name;
+  if (command.origin == Origin::Facility && config::shell_grant(name) != config::Grant::Granted)
     throw std::logic_error("facility not granted by the window's permissions: " + name);
-  if (!specs_.emplace(name, std::move(spec)).second) throw std::logic_error("command registered twice: " + name);
+  if (!specs_.emplace(name, std::move(command)).second) throw std::logic_error("command registered twice: " + name);
 }
 
 const CommandSpec* CommandTable::find(const std::string& name) const {

@@ -10,13 +10,13 @@ namespace installer {
 namespace {
 
 // A command that throws is answered with the exception's text; it never takes the host down.
-Result<Json> run_guarded(const CommandSpec& spec, const Args& args) {
+Result<Json> run_guarded(const CommandSpec& command, const Args& args) {
   try {
-    return spec.run(args);
+    return command.run(args);
   } catch (const std::exception& e) {
     return fail(e.what());
   } catch (...) {
-    return fail("command " + spec.name + " failed with an unknown exception");
+    return fail("command " + command.name + " failed with an unknown exception");
   }
 }
 
@@ -27,17 +27,17 @@ std::string not_allowed_text(const std::string& name) { return "Command " + name
 
 void Dispatcher::dispatch(const std::string& name, Json args, ChannelSender sender, Done done,
                           Abandoned abandoned, ChannelTextSender text_sender) {
-  const CommandSpec* spec = table_.find(name);
-  if (!spec) {
+  const CommandSpec* command = table_.find(name);
+  if (!command) {
     // Granted facilities are in the table (where a window offers them); a withheld one never is.
     const bool withheld = config::shell_grant(name) == config::Grant::Withheld;
     return done(fail(withheld ? not_allowed_text(name) : not_found_text(name)));
   }
-  if (auto rejection = check_args(*spec, args)) return done(fail(*rejection));
+  if (auto rejection = check_args(*command, args)) return done(fail(*rejection));
 
   auto decoded = std::make_shared<Args>(std::move(args), std::move(sender), std::move(abandoned), std::move(text_sender));
-  if (spec->runs == Runs::MainThread) return done(run_guarded(*spec, *decoded));
-  runtime_.spawn([spec, decoded, done = std::move(done)] { done(run_guarded(*spec, *decoded)); });
+  if (command->runs == Runs::MainThread) return done(run_guarded(*command, *decoded));
+  runtime_.spawn([command, decoded, done = std::move(done)] { done(run_guarded(*command, *decoded)); });
 }
 
 void Dispatcher::dispatch_to_page(Outbox& outbox, const std::string& call_id, const std::string& name,
