@@ -273,3 +273,20 @@ TEST(PageSession, BatchesOfMessagesOnlyWaitForTheIntervalAnswersDoNot) {
   EXPECT_EQ(h.window.trace, "load show send[message] send[message,message] send[message,a]")
       << "an answer takes the waiting messages along at once";
 }
+
+// On a fast link a batch the length of the interval would hold the page for several frames: enough
+// messages go without waiting for it.
+TEST(PageSession, AFullBatchOfMessagesDoesNotWaitForTheInterval) {
+  Harness h;
+  const auto message = [&] { h.outbox.message(h.outbox.epoch(), 1, Json(1)); };
+  message();
+  h.turn();
+  h.step("complete");
+  for (std::size_t i = 1; i < kFullMessageBatch; ++i) message();
+  h.turn();
+  EXPECT_EQ(h.window.batches.size(), 1U) << "one short of a full batch waits";
+  message();
+  h.turn();
+  ASSERT_EQ(h.window.batches.size(), 2U) << "a full batch goes at once";
+  EXPECT_EQ(Json::parse(h.window.batches[1]).size(), kFullMessageBatch);
+}

@@ -14,7 +14,8 @@ std::string serialised(const Json& item) { return item.dump(-1, ' ', false, Json
 
 }  // namespace
 
-Outbox::Outbox(std::size_t max_queued_messages) : queued_("["), max_queued_messages_(max_queued_messages) {}
+Outbox::Outbox(std::size_t max_queued_messages, std::size_t full_batch_messages)
+    : queued_("["), max_queued_messages_(max_queued_messages), full_batch_messages_(full_batch_messages) {}
 
 void Outbox::set_wake(Wake wake) {
   std::lock_guard lock(mutex_);
@@ -42,15 +43,17 @@ void Outbox::new_page() {
 
 void Outbox::push(std::unique_lock<std::mutex>& lock, std::string_view item, Kind kind) {
   const bool was_empty = queued_items_ == 0;
-  // The pump may be holding channel messages back for a moment; the first other item may not wait.
+  // The pump may be holding channel messages back for a moment; neither the first other item nor a
+  // full batch of messages may wait.
   const bool first_other = kind != Kind::Message && !queued_other_than_messages_;
+  const bool batch_full = kind == Kind::Message && queued_messages_ + 1 == full_batch_messages_;
   if (!was_empty) queued_ += ',';
   queued_ += item;
   ++queued_items_;
   if (kind == Kind::Message) ++queued_messages_;
   if (kind == Kind::Answer) queued_answer_ = true;
   if (kind != Kind::Message) queued_other_than_messages_ = true;
-  Wake wake = was_empty || first_other ? wake_ : Wake{};
+  Wake wake = was_empty || first_other || batch_full ? wake_ : Wake{};
   lock.unlock();
   if (wake) wake();
 }
@@ -107,7 +110,8 @@ void Outbox::event(const std::string& name, Json payload) {
 Outbox::Queued Outbox::queued() const {
   std::lock_guard lock(mutex_);
   if (queued_items_ == 0) return Queued::Nothing;
-  return queued_other_than_messages_ ? Queued::MoreThanMessages : Queued::MessagesOnly;
+  if (queued_other_than_messages_) return Queued::MoreThanMessages;
+  return queued_messages_ >= full_batch_messages_ ? Queued::FullBatchOfMessages : Queued::MessagesOnly;
 }
 
 OutboxBatch Outbox::drain_batch() {

@@ -27,15 +27,21 @@ struct OutboxBatch {
   bool has_answer = false;  // whether an item answers one of the page's calls
 };
 
+// Channel messages that make a batch worth sending without waiting for the pump's interval: on a fast
+// link this many queue within a frame or two, and a larger batch would hold the page's main thread
+// for longer than a frame.
+inline constexpr std::size_t kFullMessageBatch = 2048;
+
 class Outbox {
  public:
   using Wake = std::function<void()>;
 
-  // Channel senders wait while this many messages are queued and not yet taken by the page.
-  explicit Outbox(std::size_t max_queued_messages = 8192);
+  // Channel senders wait while `max_queued_messages` are queued and not yet taken by the page.
+  explicit Outbox(std::size_t max_queued_messages = 8192, std::size_t full_batch_messages = kFullMessageBatch);
 
-  // Called from any thread when the queue turns non-empty, and again when its first item other than
-  // a channel message comes; the platform schedules a drain.
+  // Called from any thread when the queue turns non-empty, when its first item other than a channel
+  // message comes, and when the channel messages queued make a full batch; the platform schedules a
+  // drain.
   void set_wake(Wake wake);
 
   // Items belong to a page load; answers and messages for an earlier load are dropped.
@@ -51,8 +57,9 @@ class Outbox {
   void message_text(std::uint64_t epoch, ChannelId channel, std::string_view json_text);
   void event(const std::string& name, Json payload);
 
-  // What is queued: nothing, channel messages only, or also an answer or an event the page waits for.
-  enum class Queued { Nothing, MessagesOnly, MoreThanMessages };
+  // What is queued: nothing, channel messages only (fewer or at least as many as make a full batch),
+  // or also an answer or an event the page waits for.
+  enum class Queued { Nothing, MessagesOnly, FullBatchOfMessages, MoreThanMessages };
   Queued queued() const;
 
   // Takes every queued item of the current page load, in order, and releases waiting senders.
@@ -77,6 +84,7 @@ class Outbox {
   bool queued_answer_ = false;
   bool queued_other_than_messages_ = false;
   std::size_t max_queued_messages_;
+  std::size_t full_batch_messages_;
   // Changed under the mutex; read without it by is_gone.
   std::atomic<std::uint64_t> epoch_ = 1;
   std::atomic<bool> closed_ = false;

@@ -11,10 +11,11 @@
 
 namespace installer::shell {
 
-// How long after a batch one that holds channel messages only waits: two frames. The progress screen
-// still gets a fresh value every other frame, and channel messages alone cost at most 30 evaluations
-// a second (each costs both processes far more than the messages in it).
-inline constexpr std::chrono::milliseconds kMessageBatchInterval{33};
+// How long after a batch one that holds channel messages only waits, unless they make a full batch
+// (kFullMessageBatch). Each evaluation costs both processes far more than the messages in it, so
+// channel messages alone cost at most 10 a second at a moderate rate; the progress screen shows
+// whole percents and a speed that changes twice a second, which a tenth of a second keeps current.
+inline constexpr std::chrono::milliseconds kMessageBatchInterval{100};
 
 class PagePump : public std::enable_shared_from_this<PagePump> {
  public:
@@ -38,8 +39,8 @@ class PagePump : public std::enable_shared_from_this<PagePump> {
   // been replaced may never complete, so it holds back only batches of its own page load.
   // A batch of channel messages only waits until kMessageBatchInterval has passed since the last
   // batch: a download at a moderate rate would otherwise cost one evaluation per chunk. Nothing is
-  // dropped or merged, the messages only go together. Answers and events go at once and take the
-  // waiting messages along.
+  // dropped or merged, the messages only go together. Answers, events and a full batch of messages
+  // go at once (the first two take the waiting messages along).
   void flush();
 
   // The window is gone: nothing is sent any more.
