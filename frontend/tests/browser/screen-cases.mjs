@@ -227,8 +227,6 @@ export const cases = {
     await until(page, () => window.__fake.hasPendingDownload(), Boolean, "download");
     await page.evaluate(() => window.__fake.progress({ progress: 1, progressTotal: 512, total: 1024, transferSpeed: 1024 }));
     await until(page, () => document.querySelector(".progress-bar")?.getAttribute("aria-valuenow"), (v) => v === "50", "50 %");
-    // The fill grows with a transition; its box is read once it has settled.
-    await page.waitForTimeout(300);
     const drawn = await page.evaluate(() => {
       const alpha = (color) => {
         const parts = color.match(/[\d.]+/g).map(Number);
