@@ -14,8 +14,7 @@ std::string serialised(const Json& item) { return item.dump(-1, ' ', false, Json
 
 }  // namespace
 
-Outbox::Outbox(std::size_t max_queued_messages, std::size_t full_batch_messages)
-    : queued_("["), max_queued_messages_(max_queued_messages), full_batch_messages_(full_batch_messages) {}
+Outbox::Outbox(std::size_t max_queued_messages) : queued_("["), max_queued_messages_(max_queued_messages) {}
 
 void Outbox::set_wake(Wake wake) {
   std::lock_guard lock(mutex_);
@@ -46,7 +45,7 @@ void Outbox::push(std::unique_lock<std::mutex>& lock, std::string_view item, Kin
   // The pump may be holding channel messages back for a moment; neither the first other item nor a
   // full batch of messages may wait.
   const bool first_other = kind != Kind::Message && !queued_other_than_messages_;
-  const bool batch_full = kind == Kind::Message && queued_messages_ + 1 == full_batch_messages_;
+  const bool batch_full = kind == Kind::Message && queued_messages_ + 1 == kFullMessageBatch;
   if (!was_empty) queued_ += ',';
   queued_ += item;
   ++queued_items_;
@@ -111,7 +110,7 @@ Outbox::Queued Outbox::queued() const {
   std::lock_guard lock(mutex_);
   if (queued_items_ == 0) return Queued::Nothing;
   if (queued_other_than_messages_) return Queued::MoreThanMessages;
-  return queued_messages_ >= full_batch_messages_ ? Queued::FullBatchOfMessages : Queued::MessagesOnly;
+  return queued_messages_ >= kFullMessageBatch ? Queued::FullBatchOfMessages : Queued::MessagesOnly;
 }
 
 OutboxBatch Outbox::drain_batch() {

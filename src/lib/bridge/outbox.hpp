@@ -36,8 +36,8 @@ class Outbox {
  public:
   using Wake = std::function<void()>;
 
-  // Channel senders wait while `max_queued_messages` are queued and not yet taken by the page.
-  explicit Outbox(std::size_t max_queued_messages = 8192, std::size_t full_batch_messages = kFullMessageBatch);
+  // Channel senders wait while this many messages are queued and not yet taken by the page.
+  explicit Outbox(std::size_t max_queued_messages = 8192);
 
   // Called from any thread when the queue turns non-empty, when its first item other than a channel
   // message comes, and when the channel messages queued make a full batch; the platform schedules a
@@ -84,7 +84,6 @@ class Outbox {
   bool queued_answer_ = false;
   bool queued_other_than_messages_ = false;
   std::size_t max_queued_messages_;
-  std::size_t full_batch_messages_;
   // Changed under the mutex; read without it by is_gone.
   std::atomic<std::uint64_t> epoch_ = 1;
   std::atomic<bool> closed_ = false;
