@@ -47,7 +47,7 @@ class Download : public ScriptedServerSuite {
     request.headers = std::move(headers);
     request.body = std::move(body);
     Outcome outcome{success(), {}};
-    outcome.status = net::download(request, [&](Json message) { outcome.messages.push_back(std::move(message)); });
+    outcome.status = net::download(request, [&](const net::DownloadProgress& progress) { outcome.messages.push_back(progress.to_json()); });
     return outcome;
   }
 
@@ -151,7 +151,7 @@ TEST_F(Download, FailureTexts) {
   };
   for (const auto& c : cases) {
     const auto request = request_for(c.url, c.file);
-    auto status = net::download(request, [](Json) {});
+    auto status = net::download(request, [](const net::DownloadProgress&) {});
     ASSERT_FALSE(status.ok()) << c.url;
     EXPECT_EQ(status.error().text, c.text) << c.url;
   }
@@ -181,7 +181,7 @@ TEST_F(Download, AStalledTransferFailsAsBroken) {
   for (const auto& c : cases) {
     auto request = request_for(server_->url(c.path), folder_ / "a");
     request.stall_limit = std::chrono::seconds(2);
-    auto status = net::download(request, [](Json) {});
+    auto status = net::download(request, [](const net::DownloadProgress&) {});
     if (c.error.empty()) {
       ASSERT_TRUE(status.ok()) << c.path << ": " << status.error().text;
       EXPECT_EQ(fs::file_size(folder_ / "a"), 6000u);

@@ -57,8 +57,6 @@ void Outbox::push(std::unique_lock<std::mutex>& lock, std::string_view item, Kin
   if (wake) wake();
 }
 
-bool is_answer(const Json& item) { return item.is_object() && item.value("kind", "") == kAnswerKind; }
-
 void Outbox::answer(std::uint64_t epoch, const std::string& call_id, const Result<Json>& result) {
   Json item;
   item["kind"] = kAnswerKind;

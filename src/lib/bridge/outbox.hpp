@@ -90,7 +90,4 @@ class Outbox {
   Wake wake_;
 };
 
-// Whether a drained item answers one of the page's calls.
-bool is_answer(const Json& item);
-
 }  // namespace installer

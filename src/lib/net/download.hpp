@@ -34,7 +34,6 @@ struct DownloadProgress {
   // The message's JSON text, written directly (no JSON tree): the same text as to_json().dump().
   std::string json_text() const;
   Json to_json() const;
-  operator Json() const { return to_json(); }  // NOLINT: a progress message is a JSON value
 };
 
 // Receives each progress message; may block (back-pressure).

@@ -18,7 +18,7 @@ TEST_F(DownloadDiskFull, AFailedWriteEndsTheDownloadWithTheSystemsText) {
   net::DownloadRequest request;
   request.url = server_->url("/bytes/100000");
   request.file = "/dev/full";
-  auto status = net::download(request, [](Json) {});
+  auto status = net::download(request, [](const net::DownloadProgress&) {});
   ASSERT_FALSE(status.ok());
   EXPECT_EQ(status.error().text, "No space left on device (os error 28)");
 }
