@@ -1,12 +1,12 @@
 import { useEffect, useEffectEvent, useState } from "react";
 import { useTranslation } from "react-i18next";
 import type { i18n } from "i18next";
-import { failureText, InstallError, isWorkingStep, type DownloadProgress, type InstallStep } from "../../engine";
+import { failureText, InstallError, isWorkingStep, type InstallStep } from "../../engine";
 import { MessageDialog } from "../dialog/MessageDialog";
 import { WarningIcon } from "../dialog/WarningIcon";
 import { DRAG_AREA } from "../shell/page-guards";
 import { useServices } from "../shell/services";
-import { FrameValue, useFrameValue } from "../state/frame-state";
+import { DownloadDisplay, useShownDownload } from "../state/download-display";
 import { useInstallState } from "../state/install-state";
 import { useInstallerFlow } from "../state/installer-flow";
 import { useQuitState } from "../state/quit-state";
@@ -29,8 +29,8 @@ export function errorTextOf(error: InstallError, texts: Pick<i18n, "exists">): E
   return { key: "hint_error_step_unkonw" };
 }
 
-function LiveProgressArea({ step, progress }: { step: InstallStep; progress: FrameValue<DownloadProgress> }) {
-  return <ProgressArea step={step} progress={useFrameValue(progress)} />;
+function LiveProgressArea({ step, download }: { step: InstallStep; download: DownloadDisplay }) {
+  return <ProgressArea step={step} download={useShownDownload(download)} />;
 }
 
 export function ProgressScreen() {
@@ -40,17 +40,19 @@ export function ProgressScreen() {
   const quit = useQuitState((state) => state.quit);
   const installSucceeded = useInstallerFlow((state) => state.installSucceeded);
   const [errorText, setErrorText] = useState<ErrorText>();
-  // Every progress message is handed over; the progress area renders the latest once per frame.
-  const [progress] = useState(() => new FrameValue<DownloadProgress>());
+  // Every progress message is handed over; the progress area renders only what changes what it shows,
+  // at most once per frame.
+  const [download] = useState(() => new DownloadDisplay());
+  useEffect(() => download.dispose, [download]);
 
   const run = async () => {
     setErrorText(undefined);
-    progress.set(undefined);
+    download.set(undefined);
     const { installerPath } = useInstallState.getState();
     void telemetry.sendParse("StartInstall", { eventInfo: installerPath, eventInfo1: "no" });
     const startedAt = performance.now();
     try {
-      await engine.installer({ installerLang: i18n.language, downloadProgress: progress.set });
+      await engine.installer({ installerLang: i18n.language, downloadProgress: download.set });
       void telemetry.sendParse("InstallSuccess", { eventInfo: String((performance.now() - startedAt) / 1000) });
       installSucceeded();
     } catch (failure) {
@@ -70,7 +72,7 @@ export function ProgressScreen() {
   return (
     <section className="screen progress" {...{ [DRAG_AREA]: "" }}>
       <Carousel />
-      <LiveProgressArea step={step} progress={progress} />
+      <LiveProgressArea step={step} download={download} />
       <MessageDialog
         open={errorText !== undefined}
         title={t("install_faild")}
