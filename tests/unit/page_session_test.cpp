@@ -115,6 +115,11 @@ TEST(PageSession, EventSequences) {
        "close commit listen turn", "stays send[close-requested,listen]"},
       {"a lost web process gets the page loaded again, three times at most", "lose lose lose lose",
        "load load load"},
+      {"what was queued for the lost document goes nowhere, not into the document loaded after it",
+       "call:a lose turn commit call:b turn", "load send[b]"},
+      {"a lost document no longer listens: a close waits for the page loaded after it",
+       "listen turn complete lose close turn commit listen turn",
+       "send[listen] load stays send[close-requested,listen]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -98,14 +98,23 @@ void PageSession::on_page_message(std::string_view text, std::string_view origin
 }
 
 void PageSession::on_page_committed() {
-  // A new document: what was queued for the old one is void, and it has not said whether it listens
-  // for close requests. A close request held for the old one stays held for this one.
+  // A new document: it has not said whether it listens for close requests. A close request held for
+  // the old one stays held for this one.
+  forget_document();
+}
+
+void PageSession::forget_document() {
+  // What was queued for the old document is void, and the next one has not said whether it listens
+  // for close requests.
   outbox_.new_page();
   listening_ = Listening::NotSaid;
 }
 
 void PageSession::on_web_process_lost(Loss why) {
   if (!window_) return;
+  // The document died with its process. Nothing queued for it, and no close request, may go to the
+  // document loaded next before that one has its bridge and says whether it listens.
+  forget_document();
   const char* what = why == Loss::ExceededMemory ? "exceeded its memory limit" : "crashed";
   if (reloads_ >= kMaxReloads) {
     std::fprintf(stderr, "the page's web process %s again; not reloading it any more\n", what);

@@ -65,6 +65,8 @@ class PageSession final : public platform::WebWindowEvents {
   // True when the page was asked and decides; false when the window should close.
   bool page_decides_close();
   void hold_close();
+  // The view's document is gone (replaced or lost with its process).
+  void forget_document();
 
   enum class Listening { NotSaid, Yes, No };
 
