@@ -143,3 +143,21 @@ it("a close comes first, then Install's check answers: the quit dialog opens and
   expect(events.filter((e) => e === "InstallingClickQuit")).toHaveLength(1);
   expect(page.host.callsOf(Facility.windowDestroy)).toHaveLength(0);
 }, SLOW);
+
+it("a close comes first, then Install's check finds too little space: the space warning waits for the quit dialog's answer", async () => {
+  const spaceWarningShown = () =>
+    [...document.querySelectorAll('[role="dialog"]')].some((dialog) => dialog.textContent?.includes("available space"));
+  await pressInstall();
+  requestClose();
+  await until(() => expect(quitDialogShown()).toBe(true));
+  checks.shift()!(systemInfo({ disks: [{ mount_point: "/", available_space: 1024 }] }));
+  await settlePromises();
+  await pause(100);
+  expect(spaceWarningShown()).toBe(false);
+  expect(document.querySelectorAll('[role="dialog"]')).toHaveLength(1);
+
+  button("Continue")!.click();
+  await until(() => expect(spaceWarningShown()).toBe(true));
+  expect(quitDialogShown()).toBe(false);
+  expect(downloads()).toBe(0);
+}, SLOW);
