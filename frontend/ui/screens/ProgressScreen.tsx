@@ -40,8 +40,8 @@ export function ProgressScreen() {
   const quit = useQuitState((state) => state.quit);
   const installSucceeded = useInstallerFlow((state) => state.installSucceeded);
   const [errorText, setErrorText] = useState<ErrorText>();
-  // Every progress message is handed over; the progress area renders only what changes what it shows,
-  // at most once per frame.
+  // Every progress message is handed over; the progress area draws again only when what it shows
+  // changes, at most once per frame.
   const [download] = useState(() => new DownloadDisplay());
   useEffect(() => download.dispose, [download]);
 

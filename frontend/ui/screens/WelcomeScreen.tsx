@@ -8,7 +8,7 @@ import { DRAG_AREA } from "../shell/page-guards";
 import { useServices } from "../shell/services";
 import { useInstallState } from "../state/install-state";
 import { useInstallerFlow } from "../state/installer-flow";
-import { useQuitState } from "../state/quit-state";
+import { quitHolds, useQuitState } from "../state/quit-state";
 import { useTestMode } from "../state/test-mode-state";
 import { AgreementLine } from "./AgreementLine";
 import { LanguageSelect } from "./LanguageSelect";
@@ -25,7 +25,7 @@ export function WelcomeScreen() {
   const [diskDialogOpen, setDiskDialogOpen] = useState(false);
   // One dialog at a time: a space warning that comes while the quit dialog asks waits for its answer
   // (after Continue it shows; after Quit the window goes without it).
-  const quitAsks = useQuitState((state) => state.openQuitDialog || state.quitting);
+  const quitAsks = useQuitState(quitHolds);
   // The disk check asks the system, which can take seconds; one check at a time.
   const [checking, setChecking] = useState(false);
 

@@ -12,7 +12,7 @@ import { CloseRequests, type CloseRequestedEvent } from "../../bridge/window";
 import { isWorkingStep, type EventSender } from "../../engine";
 import type { Telemetry } from "../../telemetry";
 import { isIdleStep, useInstallState } from "./install-state";
-import { useQuitState } from "./quit-state";
+import { quitHolds, useQuitState } from "./quit-state";
 
 /** How long a closing window waits for events still on their way (the quit events among them). */
 export const QUIT_SEND_WAIT_MS = 1500;
@@ -35,16 +35,11 @@ interface InstallerFlow {
   installSucceeded(): void;
 }
 
-/** True while the quit dialog waits for its answer, or the window is going. */
-function quitHoldsMoves(): boolean {
-  const { openQuitDialog, quitting } = useQuitState.getState();
-  return openQuitDialog || quitting;
-}
 
 const entering = (screen: Screen) => ({ screen, heldMove: undefined, installAccepted: screen === "start" });
 
 export const useInstallerFlow = create<InstallerFlow>()((set, get) => {
-  const moveTo = (next: Screen) => set(quitHoldsMoves() ? { heldMove: next } : entering(next));
+  const moveTo = (next: Screen) => set(quitHolds(useQuitState.getState()) ? { heldMove: next } : entering(next));
   return {
     screen: "config",
     heldMove: undefined,
@@ -63,7 +58,7 @@ export const useInstallerFlow = create<InstallerFlow>()((set, get) => {
 // flag keeps holding it, since the window is going.
 useQuitState.subscribe(() => {
   const { heldMove } = useInstallerFlow.getState();
-  if (heldMove !== undefined && !quitHoldsMoves()) useInstallerFlow.setState(entering(heldMove));
+  if (heldMove !== undefined && !quitHolds(useQuitState.getState())) useInstallerFlow.setState(entering(heldMove));
 });
 
 useInstallState.subscribe(({ step }) => {

@@ -8,6 +8,10 @@ interface QuitState {
   quit(): void;
 }
 
+/** True while the quit dialog waits for its answer, or the window is going: nothing else may move on. */
+export const quitHolds = (state: Pick<QuitState, "openQuitDialog" | "quitting">): boolean =>
+  state.openQuitDialog || state.quitting;
+
 /** The quit dialog and the quit operation; the close policy that opens the dialog is in installer-flow.ts. */
 export const useQuitState = create<QuitState>()((set) => ({
   openQuitDialog: false,
