@@ -45,7 +45,7 @@ export class DownloadDisplay {
     queueMicrotask(this.update);
   };
 
-  /** Stops the stall check; nothing is shown any more. */
+  /** Stops the stall check, for a screen that has gone; a later message starts it again. */
   readonly dispose = (): void => {
     clearTimeout(this.staleCheck);
     this.staleCheck = undefined;

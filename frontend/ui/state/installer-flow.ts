@@ -35,7 +35,6 @@ interface InstallerFlow {
   installSucceeded(): void;
 }
 
-
 const entering = (screen: Screen) => ({ screen, heldMove: undefined, installAccepted: screen === "start" });
 
 export const useInstallerFlow = create<InstallerFlow>()((set, get) => {
