@@ -63,10 +63,11 @@ if (screenshotDir) mkdirSync(screenshotDir, { recursive: true });
  * page's script files are held back until `release()`, so the page shows only what it draws before
  * any of them runs; the page is returned once its root element is there. `holdFiles` (a pattern)
  * holds back only the files it matches, the page opening as usual. With `safari13Selectors` the
- * style rules Safari 13.0 drops (`:is()`, `:where()`) are deleted once the page has loaded.
+ * style rules Safari 13.0 drops (`:is()`, `:where()`) are deleted once the page has loaded. `scale` is
+ * the screen's pixels per CSS pixel.
  */
-async function open({ scenario = {}, locale = "en-US", storage = {}, holdScripts = false, holdFiles = undefined, safari13Selectors = false } = {}) {
-  const context = await browser.newContext({ viewport: { width: 600, height: 400 }, locale });
+async function open({ scenario = {}, locale = "en-US", storage = {}, holdScripts = false, holdFiles = undefined, safari13Selectors = false, scale = 1 } = {}) {
+  const context = await browser.newContext({ viewport: { width: 600, height: 400 }, deviceScaleFactor: scale, locale });
   // The platform values, defined before any page script by the real host's own start-up script.
   await context.addInitScript({ content: hostStartupScript() });
   await context.addInitScript({ content: FLOOR_SCRIPT });

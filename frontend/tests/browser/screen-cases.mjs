@@ -301,6 +301,23 @@ export const cases = {
     assert.equal(await page.evaluate(() => window.__fake.calls("download").length), downloadsBefore + 1);
   },
 
+  async "the carousel's pictures are bitmaps of the screen's pixels"({ open }) {
+    const { page } = await open({ scenario: { download: "manual" }, scale: 2 });
+    await install(page);
+    // Each slide's bitmap: its size, and whether its centre is drawn (opaque there in every picture).
+    const bitmaps = () =>
+      [...document.querySelectorAll(".carousel-slide canvas")].map((canvas) => {
+        const centre = canvas.getContext("2d").getImageData(canvas.width / 2, canvas.height / 2, 1, 1).data;
+        return { css: [canvas.offsetWidth, canvas.offsetHeight], pixels: [canvas.width, canvas.height], drawn: centre[3] === 255 };
+      });
+    const expected = [
+      [436, 236],
+      [368, 213],
+      [381, 271],
+    ].map(([width, height]) => ({ css: [width, height], pixels: [width * 2, height * 2], drawn: true }));
+    await until(page, bitmaps, (have) => JSON.stringify(have) === JSON.stringify(expected), "bitmaps at twice the CSS size");
+  },
+
   async "closing during the download is refused each time with InstallingClickQuit"({ open }) {
     const { page } = await open({ scenario: { download: "manual" } });
     await install(page);

@@ -3,6 +3,7 @@ import { useTranslation } from "react-i18next";
 import slide1 from "../../assets/install_carousel_1.svg";
 import slide2 from "../../assets/install_carousel_2.svg";
 import slide3 from "../../assets/install_carousel_3.svg";
+import { BitmapPicture } from "./BitmapPicture";
 
 const SLIDE_INTERVAL_MS = 2000;
 
@@ -27,7 +28,7 @@ export function Carousel() {
       {SLIDES.map((slide, index) => (
         <figure key={index} className="carousel-slide" data-slide={index + 1} data-active={index === current} aria-hidden={index !== current}>
           <div className="carousel-box">
-            <img src={slide.picture} width={slide.width} height={slide.height} alt="" draggable={false} />
+            <BitmapPicture src={slide.picture} width={slide.width} height={slide.height} />
           </div>
           <figcaption className="carousel-caption">{t("hint_install_carousel", { context: String(index + 1) })}</figcaption>
         </figure>

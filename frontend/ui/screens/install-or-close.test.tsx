@@ -45,6 +45,8 @@ beforeEach(async () => {
       disconnect() {}
     },
   );
+  // The carousel redraws its pictures when the screen's resolution changes; jsdom has no screen.
+  vi.stubGlobal("matchMedia", () => ({ addListener() {}, removeListener() {} }));
   events = [];
   checks = [];
   page = fakePage();
