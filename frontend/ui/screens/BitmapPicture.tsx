@@ -45,5 +45,6 @@ export function BitmapPicture({ src, width, height }: Props) {
     return () => picture.removeEventListener("load", draw);
   }, [src, width, height, ratio]);
 
-  return <canvas ref={canvas} width={width} height={height} style={{ width, height }} />;
+  // Decorative, as an image without a text alternative is.
+  return <canvas ref={canvas} width={width} height={height} style={{ width, height }} aria-hidden />;
 }
