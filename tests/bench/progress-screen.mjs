@@ -3,7 +3,7 @@
 //
 // - CPU seconds per GiB of the installer's processes (the host and its web content process, from
 //   /proc while the download step runs) for a download served at nginx's limit_rate 50m, beside
-//   curl's for the same file at the same rate.
+//   curl's for the same file at the same rate (the median of three runs).
 // - The page's frame interval (requestAnimationFrame timestamps) during a 1 GiB download on loopback
 //   without a limit: its p95 and largest; and that download's throughput through the progress screen.
 //
@@ -144,21 +144,19 @@ async function downloadThroughScreens(servers, size, { frames: probeFrames = fal
   }
 }
 
+/** curl's CPU seconds (user + system) for downloading the served file once. */
 function curlCpu(size, servers) {
   truncateSync(path.join(servers.root, archive), size);
   const out = path.join(process.env.TMPDIR ?? "/tmp", "bench-curl-out");
   const run = spawnSync("python3", ["-c", `
-import resource, subprocess, sys, time
-started = time.monotonic()
+import resource, subprocess, sys
 subprocess.run(["curl", "-s", "-o", sys.argv[2], sys.argv[1]], check=True)
-seconds = time.monotonic() - started
 usage = resource.getrusage(resource.RUSAGE_CHILDREN)
-print(usage.ru_utime + usage.ru_stime, seconds)
+print(usage.ru_utime + usage.ru_stime)
 `, `${UPDATE_URL}/${archive}`, out]);
   if (run.status !== 0) throw new Error(`curl failed: ${run.stderr}`);
   rmSync(out, { force: true });
-  const [cpu, seconds] = run.stdout.toString().trim().split(" ").map(Number);
-  return { cpu, seconds };
+  return Number(run.stdout.toString().trim());
 }
 
 const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
@@ -166,15 +164,19 @@ const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.ceil((
 let servers;
 try {
   servers = await UpdateServer.start("50m");
-  const curl = curlCpu(rateSize, servers);
+  // curl's own CPU for the same transfer swings between runs on a shared machine, and it divides
+  // the ratio: the median of three runs steadies it.
+  const curlRuns = [0, 1, 2].map(() => curlCpu(rateSize, servers));
+  const curlMedian = [...curlRuns].sort((a, b) => a - b)[1];
   const limited = await downloadThroughScreens(servers, rateSize);
   await servers.stop();
   const perGiB = (seconds, size) => (seconds * GiB) / size;
   const installerCpu = perGiB(limited.host + limited.web, rateSize);
-  const curlPerGiB = perGiB(curl.cpu, rateSize);
+  const curlPerGiB = perGiB(curlMedian, rateSize);
   line("download at limit_rate 50m, size (MiB)", rateSize / MiB);
   line("download at limit_rate 50m via the progress screen (MiB/s)", (rateSize / MiB / limited.seconds).toFixed(1));
-  line("download at limit_rate 50m: curl CPU seconds per GiB", curlPerGiB.toFixed(2));
+  line("download at limit_rate 50m: curl CPU seconds per GiB",
+    `${curlPerGiB.toFixed(2)} (median of ${curlRuns.map((cpu) => perGiB(cpu, rateSize).toFixed(2)).join(", ")})`);
   line("download at limit_rate 50m: installer CPU seconds per GiB (host + web content)",
     `${installerCpu.toFixed(2)} (host ${perGiB(limited.host, rateSize).toFixed(2)}, web content ${perGiB(limited.web, rateSize).toFixed(2)})`);
   line("download at limit_rate 50m: installer / curl CPU ratio", `${(installerCpu / curlPerGiB).toFixed(2)} (goal <= 3)`);

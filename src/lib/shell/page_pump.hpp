@@ -12,10 +12,11 @@
 namespace installer::shell {
 
 // How long after a batch one that holds channel messages only waits, unless they make a full batch
-// (kFullMessageBatch). Each evaluation costs both processes far more than the messages in it, so
-// channel messages alone cost at most 10 a second at a moderate rate; the progress screen shows
-// whole percents and a speed that changes twice a second, which a tenth of a second keeps current.
-inline constexpr std::chrono::milliseconds kMessageBatchInterval{100};
+// (kFullMessageBatch). Each evaluation costs both processes far more than the messages in it (a few
+// milliseconds of CPU each, whatever it carries), so channel messages alone cost at most 4 a second
+// at a moderate rate. The progress screen shows whole percents and a speed that changes twice a
+// second: a bar that moves four times a second still reads as moving, and the speed stays current.
+inline constexpr std::chrono::milliseconds kMessageBatchInterval{250};
 
 class PagePump : public std::enable_shared_from_this<PagePump> {
  public:
