@@ -3,7 +3,7 @@
 //
 // - CPU seconds per GiB of the installer's processes (the host and its web content process, from
 //   /proc while the download step runs) for a download served at nginx's limit_rate 50m, beside
-//   curl's for the same file at the same rate (the median of three runs).
+//   curl's for the same file at the same rate (medians of three alternated runs of each).
 // - The page's frame interval (requestAnimationFrame timestamps) during a 1 GiB download on loopback
 //   without a limit: its p95 and largest; and that download's throughput through the progress screen.
 //
@@ -164,21 +164,29 @@ const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.ceil((
 let servers;
 try {
   servers = await UpdateServer.start("50m");
-  // curl's own CPU for the same transfer swings between runs on a shared machine, and it divides
-  // the ratio: the median of three runs steadies it.
-  const curlRuns = [0, 1, 2].map(() => curlCpu(rateSize, servers));
-  const curlMedian = [...curlRuns].sort((a, b) => a - b)[1];
-  const limited = await downloadThroughScreens(servers, rateSize);
+  // CPU seconds for the same transfer swing between runs on a shared machine, curl's as much as
+  // the installer's: three runs of each, alternated so that a burst of load meets both, and the
+  // ratio of the medians.
+  const curlRuns = [];
+  const installerRuns = [];
+  for (let run = 0; run < 3; run++) {
+    curlRuns.push(curlCpu(rateSize, servers));
+    installerRuns.push(await downloadThroughScreens(servers, rateSize));
+  }
   await servers.stop();
-  const perGiB = (seconds, size) => (seconds * GiB) / size;
-  const installerCpu = perGiB(limited.host + limited.web, rateSize);
-  const curlPerGiB = perGiB(curlMedian, rateSize);
+  const median = (values, key) => [...values].sort((a, b) => key(a) - key(b))[1];
+  const perGiB = (seconds) => (seconds * GiB) / rateSize;
+  const cpuOfRun = (run) => run.host + run.web;
+  const curlPerGiB = perGiB(median(curlRuns, (cpu) => cpu));
+  const limited = median(installerRuns, cpuOfRun);
+  const installerCpu = perGiB(cpuOfRun(limited));
+  const list = (values) => values.map((seconds) => perGiB(seconds).toFixed(2)).join(", ");
   line("download at limit_rate 50m, size (MiB)", rateSize / MiB);
   line("download at limit_rate 50m via the progress screen (MiB/s)", (rateSize / MiB / limited.seconds).toFixed(1));
-  line("download at limit_rate 50m: curl CPU seconds per GiB",
-    `${curlPerGiB.toFixed(2)} (median of ${curlRuns.map((cpu) => perGiB(cpu, rateSize).toFixed(2)).join(", ")})`);
+  line("download at limit_rate 50m: curl CPU seconds per GiB", `${curlPerGiB.toFixed(2)} (median of ${list(curlRuns)})`);
   line("download at limit_rate 50m: installer CPU seconds per GiB (host + web content)",
-    `${installerCpu.toFixed(2)} (host ${perGiB(limited.host, rateSize).toFixed(2)}, web content ${perGiB(limited.web, rateSize).toFixed(2)})`);
+    `${installerCpu.toFixed(2)} (host ${perGiB(limited.host).toFixed(2)}, web content ${perGiB(limited.web).toFixed(2)}; ` +
+    `median of ${list(installerRuns.map(cpuOfRun))})`);
   line("download at limit_rate 50m: installer / curl CPU ratio", `${(installerCpu / curlPerGiB).toFixed(2)} (goal <= 3)`);
 
   servers = await UpdateServer.start("0");
