@@ -32,6 +32,7 @@ const GiB = 1024 * MiB;
 const rateSize = Number(sizeText) * MiB;
 const line = (name, value) => console.log(`${name}: ${value}`);
 const ticks = 100; // clock ticks per second in /proc/PID/stat (USER_HZ)
+const RATE_LIMITED_RUNS = 3; // of curl and of the installer each, at limit_rate 50m
 
 // A product folder whose release names a small file; the served copy is then made SIZE bytes long.
 const product = mkdtempSync(path.join(process.env.TMPDIR ?? "/tmp", "bench-product-"));
@@ -165,16 +166,16 @@ let servers;
 try {
   servers = await UpdateServer.start("50m");
   // CPU seconds for the same transfer swing between runs on a shared machine, curl's as much as
-  // the installer's: three runs of each, alternated so that a burst of load meets both, and the
-  // ratio of the medians.
+  // the installer's: RATE_LIMITED_RUNS of each, alternated so that a burst of load meets both, and
+  // the ratio of the medians.
   const curlRuns = [];
   const installerRuns = [];
-  for (let run = 0; run < 3; run++) {
+  for (let run = 0; run < RATE_LIMITED_RUNS; run++) {
     curlRuns.push(curlCpu(rateSize, servers));
     installerRuns.push(await downloadThroughScreens(servers, rateSize));
   }
   await servers.stop();
-  const median = (values, key) => [...values].sort((a, b) => key(a) - key(b))[1];
+  const median = (values, key) => percentile([...values].sort((a, b) => key(a) - key(b)), 50);
   const perGiB = (seconds) => (seconds * GiB) / rateSize;
   const cpuOfRun = (run) => run.host + run.web;
   const curlPerGiB = perGiB(median(curlRuns, (cpu) => cpu));
