@@ -13,7 +13,7 @@
 // Usage: node progress-screen.mjs BUNDLE SIZE_MIB   (under Xvfb, in a private network
 // namespace: uses the loopback settings' ports 18080-18083). Needs WebKitWebDriver, nginx, curl.
 import { spawn, spawnSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import { text } from "../e2e/lib/checks.mjs";
@@ -68,6 +68,13 @@ class UpdateServer {
     this.root = root;
   }
 
+  /** How many downloads of the archive nginx has finished so far (its access log, curl's included). */
+  archiveServed() {
+    const log = path.join(this.run, "nginx-access.log");
+    if (!existsSync(log)) return 0;
+    return readFileSync(log, "utf8").split("\n").filter((entry) => entry.includes(`/${archive} HTTP/`)).length;
+  }
+
   async stop() {
     if (this.nginx.exitCode === null && this.nginx.signalCode === null) {
       const exited = new Promise((resolve) => this.nginx.once("exit", resolve));
@@ -112,6 +119,7 @@ async function readStep(installer) {
 // callback every frame would count in the CPU figures, so the CPU run goes without it.
 async function downloadThroughScreens(servers, size, { frames: probeFrames = false } = {}) {
   truncateSync(path.join(servers.root, archive), size);
+  const served = servers.archiveServed();
   const installer = await Installer.launch("bench", { env: {} });
   try {
     await installer.click(text("install"));
@@ -128,7 +136,11 @@ async function downloadThroughScreens(servers, size, { frames: probeFrames = fal
     const cpuBefore = cpuOf(processes);
     const started = process.hrtime.bigint();
     const firstFrame = state.frames;
-    while ((state = await readStep(installer)).downloading) await sleep(100);
+    // The transfer's end comes from the server's log, not from the page: a script run in the page
+    // every 100 ms costs both processes more than the host's batches of progress messages do, and
+    // would count as the installer's. The page is asked only once the last byte has gone.
+    while (servers.archiveServed() === served) await sleep(50);
+    while ((state = await readStep(installer)).downloading) await sleep(20);
     const seconds = Number(process.hrtime.bigint() - started) / 1e9;
     const cpuAfter = cpuOf(processes);
     const frames = probeFrames ? await installer.session.execute("return window.__benchFrames") : [];
