@@ -16,6 +16,22 @@ async function until(page, probe, accept = Boolean, what = "condition", timeout 
   }
 }
 
+/** Waits until each carousel slide's bitmap has `scale` pixels per CSS pixel and a drawn centre. */
+async function carouselBitmapsAt(page, scale) {
+  // Each slide's bitmap: its size, and whether its centre is drawn (opaque there in every picture).
+  const bitmaps = () =>
+    [...document.querySelectorAll(".carousel-slide canvas")].map((canvas) => {
+      const centre = canvas.getContext("2d").getImageData(canvas.width / 2, canvas.height / 2, 1, 1).data;
+      return { css: [canvas.offsetWidth, canvas.offsetHeight], pixels: [canvas.width, canvas.height], drawn: centre[3] === 255 };
+    });
+  const expected = [
+    [436, 236],
+    [368, 213],
+    [381, 271],
+  ].map(([width, height]) => ({ css: [width, height], pixels: [width * scale, height * scale], drawn: true }));
+  await until(page, bitmaps, (have) => JSON.stringify(have) === JSON.stringify(expected), `bitmaps at ${scale}× the CSS size`);
+}
+
 const eventNames = (page) => page.evaluate(() => window.__fake.eventNames());
 const eventsNamed = (page, name) => page.evaluate((name) => window.__fake.events.filter((e) => e.event === name), name);
 const waitForEvent = (page, name, count = 1) =>
@@ -304,18 +320,22 @@ export const cases = {
   async "the carousel's pictures are bitmaps of the screen's pixels"({ open }) {
     const { page } = await open({ scenario: { download: "manual" }, scale: 2 });
     await install(page);
-    // Each slide's bitmap: its size, and whether its centre is drawn (opaque there in every picture).
-    const bitmaps = () =>
-      [...document.querySelectorAll(".carousel-slide canvas")].map((canvas) => {
-        const centre = canvas.getContext("2d").getImageData(canvas.width / 2, canvas.height / 2, 1, 1).data;
-        return { css: [canvas.offsetWidth, canvas.offsetHeight], pixels: [canvas.width, canvas.height], drawn: centre[3] === 255 };
-      });
-    const expected = [
-      [436, 236],
-      [368, 213],
-      [381, 271],
-    ].map(([width, height]) => ({ css: [width, height], pixels: [width * 2, height * 2], drawn: true }));
-    await until(page, bitmaps, (have) => JSON.stringify(have) === JSON.stringify(expected), "bitmaps at twice the CSS size");
+    await carouselBitmapsAt(page, 2);
+  },
+
+  async "the carousel's bitmaps are drawn again when the window moves to a screen of another density"({ open }) {
+    const { page } = await open({ scenario: { download: "manual" }, scale: 2 });
+    await install(page);
+    await carouselBitmapsAt(page, 2);
+    // What the browser reports when its window moves to another screen. This browser's emulation
+    // evaluates media queries again only when the viewport's size changes too, so the width moves
+    // by a pixel and back.
+    const screen = await page.context().newCDPSession(page);
+    for (const scale of [1, 3, 2]) {
+      for (const width of [601, 600])
+        await screen.send("Emulation.setDeviceMetricsOverride", { width, height: 400, deviceScaleFactor: scale, mobile: false });
+      await carouselBitmapsAt(page, scale);
+    }
   },
 
   async "closing during the download is refused each time with InstallingClickQuit"({ open }) {
