@@ -137,8 +137,8 @@ async function downloadThroughScreens(servers, size, { frames: probeFrames = fal
     const started = process.hrtime.bigint();
     const firstFrame = state.frames;
     // The transfer's end comes from the server's log, not from the page: a script run in the page
-    // every 100 ms costs both processes more than the host's batches of progress messages do, and
-    // would count as the installer's. The page is asked only once the last byte has gone.
+    // every 100 ms is the bench's work, yet its CPU would count as the installer's. The page is
+    // asked only once the last byte has gone.
     while (servers.archiveServed() === served) await sleep(50);
     while ((state = await readStep(installer)).downloading) await sleep(20);
     const seconds = Number(process.hrtime.bigint() - started) / 1e9;
