@@ -13,12 +13,12 @@
 // Usage: node progress-screen.mjs BUNDLE SIZE_MIB   (under Xvfb, in a private network
 // namespace: uses the loopback settings' ports 18080-18083). Needs WebKitWebDriver, nginx, curl.
 import { spawn, spawnSync } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import { text } from "../e2e/lib/checks.mjs";
 import { childrenOf, Installer } from "../e2e/lib/installer.mjs";
-import { E2E_DIR, PORTS, portOpen, UPDATE_URL } from "../e2e/lib/servers.mjs";
+import { E2E_DIR, nginxRequests, PORTS, portOpen, UPDATE_URL } from "../e2e/lib/servers.mjs";
 import { waitFor } from "../e2e/lib/webdriver.mjs";
 
 const [bundle, sizeText] = process.argv.slice(2);
@@ -70,9 +70,7 @@ class UpdateServer {
 
   /** How many downloads of the archive nginx has finished so far (its access log, curl's included). */
   archiveServed() {
-    const log = path.join(this.run, "nginx-access.log");
-    if (!existsSync(log)) return 0;
-    return readFileSync(log, "utf8").split("\n").filter((entry) => entry.includes(`/${archive} HTTP/`)).length;
+    return nginxRequests(this.run).filter((request) => request.path.endsWith(`/${archive}`)).length;
   }
 
   async stop() {

@@ -62,6 +62,19 @@ async function stopProcess(child) {
   clearTimeout(timer);
 }
 
+/** The requests nginx has finished, from the access log in its run folder: [{method, path, status}]. */
+export function nginxRequests(run) {
+  const log = path.join(run, "nginx-access.log");
+  if (!existsSync(log)) return [];
+  return readFileSync(log, "utf8")
+    .split("\n")
+    .filter(Boolean)
+    .map((line) => {
+      const match = line.match(/"(\w+) (\S+) [^"]*" (\d+)/);
+      return { method: match[1], path: match[2], status: Number(match[3]) };
+    });
+}
+
 export class Servers {
   /** @param {{rate?: string}} options rate: nginx limit_rate for the update files (default 512k). */
   static async start({ rate = "512k" } = {}) {
@@ -174,15 +187,7 @@ export class Servers {
 
   /** Update-server requests from nginx's access log: [{method, path, status}]. */
   updateRequests() {
-    const log = path.join(this.run, "nginx-access.log");
-    if (!existsSync(log)) return [];
-    return readFileSync(log, "utf8")
-      .split("\n")
-      .filter(Boolean)
-      .map((line) => {
-        const match = line.match(/"(\w+) (\S+) [^"]*" (\d+)/);
-        return { method: match[1], path: match[2], status: Number(match[3]) };
-      });
+    return nginxRequests(this.run);
   }
 
   async stop() {
