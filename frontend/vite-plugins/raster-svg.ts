@@ -1,9 +1,13 @@
 import { readFile } from "node:fs/promises";
 import { basename } from "node:path";
 import { Resvg } from "@resvg/resvg-js";
-import type { Plugin } from "vite";
+import type { Plugin, Rolldown } from "vite";
 
 const QUERY = "?raster";
+/** "picture.svg?width=80&bitmaps": the picture shown 80 CSS pixels wide. */
+const BITMAPS = /\?width=(\d+)&bitmaps$/;
+/** Screens' pixels per CSS pixel the bitmaps are drawn for: ordinary screens and Retina ones. */
+const DENSITIES = [1, 2] as const;
 
 /**
  * The pictures are drawn at a quarter of their size: they are nothing but blurs many times wider than
@@ -12,6 +16,28 @@ const QUERY = "?raster";
  * (15 instead of 147 KB) and decodes before the first frame in a sixteenth of the pixels.
  */
 const DRAWN_AT = 0.25;
+
+/**
+ * The module of "picture.svg?width=W&bitmaps": the picture drawn at build time into a PNG for each
+ * of DENSITIES at W CSS pixels wide, as `{ src, srcSet, width, height }` for an image element (the
+ * web view picks the bitmap for its screen; `src` is the 1× one). Vector pictures with shadows cost
+ * the web view a document of their own and their filters at start-up; a bitmap is only decoded. The
+ * development server hands out the SVG itself.
+ */
+async function drawnForDensities(context: Rolldown.PluginContext, file: string, width: number, building: boolean): Promise<string> {
+  const svg = await readFile(file, "utf8");
+  const size = new Resvg(svg);
+  const height = Math.round((width * size.height) / size.width);
+  if (!building) return `import src from ${JSON.stringify(file)};\nexport default { src, width: ${width}, height: ${height} };`;
+  const name = basename(file, ".svg");
+  const addresses = DENSITIES.map((density) => {
+    const png = new Resvg(svg, { fitTo: { mode: "width", value: width * density } }).render().asPng();
+    const reference = context.emitFile({ type: "asset", name: `${name}-${density}x.png`, source: png });
+    return { density, address: `import.meta.ROLLUP_FILE_URL_${reference}` };
+  });
+  const srcSet = addresses.map(({ density, address }) => `${address} + " ${density}x"`).join(' + ", " + ');
+  return `export default { src: ${addresses[0].address}, srcSet: ${srcSet}, width: ${width}, height: ${height} };`;
+}
 
 /**
  * Imports of "picture.svg?raster" give the address of the picture drawn once, at build time, as a
@@ -33,6 +59,8 @@ export function rasterSvg(): Plugin {
       base = config.base;
     },
     async load(id) {
+      const bitmaps = BITMAPS.exec(id);
+      if (bitmaps) return drawnForDensities(this, id.slice(0, bitmaps.index), Number(bitmaps[1]), building);
       if (!id.endsWith(`.svg${QUERY}`)) return null;
       const file = id.slice(0, -QUERY.length);
       if (!building) return `export { default } from ${JSON.stringify(file)};`;

@@ -1,10 +1,19 @@
 // The yardstick for the installer's start-up time: a bare WebKitGTK window of the installer's size
 // that loads an empty page. The page is filled with the installer's accent colour, so that the
 // start-up probe sees its first frame the same way it sees the installer's Install button.
+// Built a second time with BARE_WINDOW_LINKS_LIBCURL: the same window with the system's libcurl
+// loaded at start as the installer's is, which on Debian brings dozens of libraries of its own.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
+#ifdef BARE_WINDOW_LINKS_LIBCURL
+#include <curl/curl.h>
+#endif
 
 int main(int argc, char** argv) {
+#ifdef BARE_WINDOW_LINKS_LIBCURL
+  // A call into libcurl, so that the linker keeps it: the loader maps it and its dependencies.
+  curl_version_info(CURLVERSION_NOW);
+#endif
   gtk_init(&argc, &argv);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "Bare window");

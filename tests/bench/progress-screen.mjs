@@ -1,9 +1,15 @@
-// The installer as a user runs it, through its own screens (not a probe script): the cost of a
-// download through the progress screen.
+// The installer as a user runs it, through its own screens (not a probe script): what the progress
+// screen costs, split into what grows with the bytes and what grows with the time on screen.
 //
-// - CPU seconds per GiB of the installer's processes (the host and its web content process, from
-//   /proc while the download step runs) for a download served at nginx's limit_rate 50m, beside
-//   curl's for the same file at the same rate (medians of three alternated runs of each).
+// - The transfer: CPU seconds per GiB of the installer's processes (the host and its web content
+//   process, from /proc while the download step runs) for a download served at nginx's limit_rate
+//   50m, beside curl's for the same file at the same rate (medians of three alternated runs of
+//   each). The installer runs for a user who asks for reduced motion (GTK's animations off in its
+//   home folder, which the page sees as `prefers-reduced-motion: reduce`), so that the carousel's
+//   fade, a cost of time on screen, stays out of a figure per byte.
+// - The screen itself: CPU of the same processes, as a share of one core, while the progress screen
+//   shows a download that is held stalled (the server sends its headers and a first piece, then
+//   nothing), carousel and all, as most users see it.
 // - The page's frame interval (requestAnimationFrame timestamps) during a 1 GiB download on loopback
 //   without a limit: its p95 and largest; and that download's throughput through the progress screen.
 //
@@ -13,6 +19,7 @@
 // Usage: node progress-screen.mjs BUNDLE SIZE_MIB   (under Xvfb, in a private network
 // namespace: uses the loopback settings' ports 18080-18083). Needs WebKitWebDriver, nginx, curl.
 import { spawn, spawnSync } from "node:child_process";
+import { createServer } from "node:http";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
@@ -33,6 +40,10 @@ const rateSize = Number(sizeText) * MiB;
 const line = (name, value) => console.log(`${name}: ${value}`);
 const ticks = 100; // clock ticks per second in /proc/PID/stat (USER_HZ)
 const RATE_LIMITED_RUNS = 3; // of curl and of the installer each, at limit_rate 50m
+/** What a user who asks for reduced motion has in GTK's settings. */
+const REDUCED_MOTION = { "gtk-enable-animations": false };
+const STALLED_SETTLE_SECONDS = 5; // from the first piece until the screen shows the download stalled
+const STALLED_SECONDS = 30; // measured: fifteen of the carousel's changes
 
 // A product folder whose release names a small file; the served copy is then made SIZE bytes long.
 const product = mkdtempSync(path.join(process.env.TMPDIR ?? "/tmp", "bench-product-"));
@@ -83,6 +94,39 @@ class UpdateServer {
   }
 }
 
+/**
+ * An update server whose archive never arrives: it answers the clock check and the release
+ * description, then sends the archive's headers and its first MiB and holds the rest back for as
+ * long as the installer waits.
+ */
+class StalledServer {
+  static async start(size) {
+    const description = readFileSync(path.join(product, "latest-mac.yml"));
+    const server = new StalledServer();
+    server.http = createServer((request, response) => {
+      const name = new URL(request.url, "http://x").pathname.split("/").pop();
+      if (name === "latest-mac.yml") {
+        response.writeHead(200, { "Content-Type": "text/yaml", "Content-Length": description.length }).end(description);
+      } else if (name === archive) {
+        response.writeHead(200, { "Content-Type": "application/zip", "Content-Length": size });
+        response.write(Buffer.alloc(MiB));
+        server.sent = true;
+      } else {
+        response.writeHead(204).end();
+      }
+    });
+    await new Promise((resolve) => server.http.listen(PORTS.update, "127.0.0.1", resolve));
+    return server;
+  }
+
+  sent = false;
+
+  async stop() {
+    this.http.closeAllConnections();
+    await new Promise((resolve) => this.http.close(resolve));
+  }
+}
+
 // ---- CPU time of processes, from /proc -------------------------------------------------------
 const commandOf = (pid) => {
   try {
@@ -105,6 +149,8 @@ function cpuOf({ host, web }) {
   return { host: cpuSeconds(host), web: web.reduce((sum, pid) => sum + cpuSeconds(pid), 0) };
 }
 
+const REDUCED_MOTION_QUERY = 'return matchMedia("(prefers-reduced-motion: reduce)").matches';
+
 async function readStep(installer) {
   return installer.session.execute(`
     const speed = document.querySelector(".progress-speed");
@@ -115,11 +161,12 @@ async function readStep(installer) {
 // One installation up to the check after the download: CPU of the installer's processes and, with
 // `frames`, the frame timestamps while the download step was on screen. The frame probe's own
 // callback every frame would count in the CPU figures, so the CPU run goes without it.
-async function downloadThroughScreens(servers, size, { frames: probeFrames = false } = {}) {
+async function downloadThroughScreens(servers, size, { frames: probeFrames = false, gtkSettings = {} } = {}) {
   truncateSync(path.join(servers.root, archive), size);
   const served = servers.archiveServed();
-  const installer = await Installer.launch("bench", { env: {} });
+  const installer = await Installer.launch("bench", { gtkSettings });
   try {
+    const reducedMotion = await installer.session.execute(REDUCED_MOTION_QUERY);
     await installer.click(text("install"));
     if (probeFrames)
       await installer.session.execute(`
@@ -149,9 +196,34 @@ async function downloadThroughScreens(servers, size, { frames: probeFrames = fal
       host: cpuAfter.host - cpuBefore.host,
       web: cpuAfter.web - cpuBefore.web,
       intervals,
+      reducedMotion,
     };
   } finally {
     await installer.stop();
+  }
+}
+
+/** CPU of the installer's processes over STALLED_SECONDS while the progress screen shows a stalled download. */
+async function stalledScreen() {
+  const servers = await StalledServer.start(GiB);
+  let installer;
+  try {
+    installer = await Installer.launch("bench-stalled");
+    await installer.click(text("install"));
+    for (const until = Date.now() + 60000; !(servers.sent && (await readStep(installer)).downloading); await sleep(100))
+      if (Date.now() > until) throw new Error("the download step did not come");
+    await sleep(STALLED_SETTLE_SECONDS * 1000);
+    const processes = installerProcesses(installer);
+    const before = cpuOf(processes);
+    const started = process.hrtime.bigint();
+    await sleep(STALLED_SECONDS * 1000);
+    const seconds = Number(process.hrtime.bigint() - started) / 1e9;
+    const after = cpuOf(processes);
+    if (!(await readStep(installer)).downloading) throw new Error("the progress screen went away while the download was held");
+    return { seconds, host: after.host - before.host, web: after.web - before.web };
+  } finally {
+    await installer?.stop();
+    await servers.stop();
   }
 }
 
@@ -182,9 +254,10 @@ try {
   const installerRuns = [];
   for (let run = 0; run < RATE_LIMITED_RUNS; run++) {
     curlRuns.push(curlCpu(rateSize, servers));
-    installerRuns.push(await downloadThroughScreens(servers, rateSize));
+    installerRuns.push(await downloadThroughScreens(servers, rateSize, { gtkSettings: REDUCED_MOTION }));
   }
   await servers.stop();
+  servers = undefined;
   const median = (values, key) => percentile([...values].sort((a, b) => key(a) - key(b)), 50);
   const perGiB = (seconds) => (seconds * GiB) / rateSize;
   const cpuOfRun = (run) => run.host + run.web;
@@ -193,12 +266,19 @@ try {
   const installerCpu = perGiB(cpuOfRun(limited));
   const list = (values) => values.map((seconds) => perGiB(seconds).toFixed(2)).join(", ");
   line("download at limit_rate 50m, size (MiB)", rateSize / MiB);
+  // A page that does not match the query still fades its carousel: the transfer's figure then holds it.
+  line("download at limit_rate 50m: the page matched prefers-reduced-motion: reduce", installerRuns.map((run) => run.reducedMotion).join(", "));
   line("download at limit_rate 50m via the progress screen (MiB/s)", (rateSize / MiB / limited.seconds).toFixed(1));
   line("download at limit_rate 50m: curl CPU seconds per GiB", `${curlPerGiB.toFixed(2)} (median of ${list(curlRuns)})`);
-  line("download at limit_rate 50m: installer CPU seconds per GiB (host + web content)",
+  line("download at limit_rate 50m, reduced motion: installer CPU seconds per GiB (host + web content)",
     `${installerCpu.toFixed(2)} (host ${perGiB(limited.host).toFixed(2)}, web content ${perGiB(limited.web).toFixed(2)}; ` +
     `median of ${list(installerRuns.map(cpuOfRun))})`);
-  line("download at limit_rate 50m: installer / curl CPU ratio", `${(installerCpu / curlPerGiB).toFixed(2)} (goal <= 3)`);
+  line("download at limit_rate 50m, reduced motion: installer / curl CPU per GiB ratio", `${(installerCpu / curlPerGiB).toFixed(2)} (goal <= 2)`);
+
+  const stalled = await stalledScreen();
+  const share = (seconds) => ((100 * seconds) / stalled.seconds).toFixed(1);
+  line(`progress screen with the download held stalled, over ${stalled.seconds.toFixed(0)} s: installer CPU (% of one core, host + web content)`,
+    `${share(stalled.host + stalled.web)} (host ${share(stalled.host)}, web content ${share(stalled.web)}) (goal <= 10)`);
 
   servers = await UpdateServer.start("0");
   const fast = await downloadThroughScreens(servers, GiB, { frames: true });

@@ -32,6 +32,25 @@ async function carouselBitmapsAt(page, scale) {
   await until(page, bitmaps, (have) => JSON.stringify(have) === JSON.stringify(expected), `bitmaps at ${scale}× the CSS size`);
 }
 
+/**
+ * In the page: the welcome screen's pictures (icon, brand, globe) as it shows them: whether a bitmap
+ * was chosen, its pixels per CSS pixel (read from the chosen file alone: an image's own natural size
+ * is divided by the density its `srcset` names), and whether the picture is hidden from assistive
+ * technology.
+ */
+const welcomePictures = () =>
+  Promise.all(
+    [...document.querySelectorAll(".welcome-icon, .brand img, .language-value img")].map(async (picture) => {
+      const chosen = Object.assign(new Image(), { src: picture.currentSrc });
+      await chosen.decode().catch(() => {});
+      return {
+        bitmap: new URL(picture.currentSrc || "x:").pathname.endsWith(".png"),
+        density: chosen.naturalWidth / picture.width,
+        decorative: picture.getAttribute("alt") === "",
+      };
+    }),
+  );
+
 const eventNames = (page) => page.evaluate(() => window.__fake.eventNames());
 const eventsNamed = (page, name) => page.evaluate((name) => window.__fake.events.filter((e) => e.event === name), name);
 const waitForEvent = (page, name, count = 1) =>
@@ -321,6 +340,14 @@ export const cases = {
     const { page } = await open({ scenario: { download: "manual" }, scale: 2 });
     await install(page);
     await carouselBitmapsAt(page, 2);
+  },
+
+  async "the welcome screen's pictures are bitmaps drawn for the screen's density"({ open }) {
+    for (const scale of [1, 2]) {
+      const { page } = await open({ scale });
+      const expected = JSON.stringify(Array(3).fill({ bitmap: true, density: scale, decorative: true }));
+      await until(page, welcomePictures, (have) => JSON.stringify(have) === expected, `pictures at ${scale}×`);
+    }
   },
 
   async "the carousel's bitmaps are drawn again when the window moves to a screen of another density"({ open }) {

@@ -1,6 +1,6 @@
 import { useTranslation } from "react-i18next";
 import { appWindow } from "../../bridge/window";
-import brand from "../../assets/brand.svg";
+import brand from "../../assets/brand.svg?width=16&bitmaps";
 import { DRAG_AREA } from "../shell/page-guards";
 
 /** Close dot at the left, the brand in the middle, an equal empty block at the right. */
@@ -13,7 +13,7 @@ export function Header() {
         <span className="close-dot-cross">×</span>
       </button>
       <div className="brand">
-        <img src={brand} height={16} width={16} alt="" draggable={false} />
+        <img {...brand} alt="" draggable={false} />
         <span className="brand-word">{t("app_domain")}</span>
       </div>
       <div className="header-balance" />

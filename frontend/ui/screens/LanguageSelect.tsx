@@ -1,6 +1,6 @@
 import { Select } from "@radix-ui/themes";
 import { useTranslation } from "react-i18next";
-import globe from "../../assets/globe.svg";
+import globe from "../../assets/globe.svg?width=16&bitmaps";
 import { config } from "../../config";
 import { languageNames } from "../../locales/languages";
 import { useAfterFirstFrame } from "../shell/after-frame";
@@ -22,7 +22,7 @@ export function LanguageSelect() {
     <Select.Root value={current} onValueChange={choose} size="2">
       <Select.Trigger className="language-trigger" variant="surface" color="gray" aria-label="Language">
         <span className="language-value">
-          <img src={globe} width={16} height={16} alt="" draggable={false} />
+          <img {...globe} alt="" draggable={false} />
           {languageNames[current] ?? current}
         </span>
       </Select.Trigger>

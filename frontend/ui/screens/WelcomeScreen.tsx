@@ -1,7 +1,7 @@
 import { Button } from "@radix-ui/themes";
 import { lazy, useState } from "react";
 import { useTranslation } from "react-i18next";
-import icon from "../../assets/icon.svg";
+import icon from "../../assets/icon.svg?width=80&bitmaps";
 import { MIN_FREE_SPACE } from "../../engine";
 import { AfterFirstFrame } from "../shell/after-frame";
 import { DRAG_AREA } from "../shell/page-guards";
@@ -39,7 +39,7 @@ export function WelcomeScreen() {
 
   return (
     <section className="screen welcome" {...{ [DRAG_AREA]: "" }}>
-      <img className="welcome-icon" src={icon} width={80} height={80} alt="" draggable={false} onClick={triggerOnClick} />
+      <img className="welcome-icon" {...icon} alt="" draggable={false} onClick={triggerOnClick} />
       <h1 className="welcome-name">{t("app_name_nodomain")}</h1>
       <Button size="3" className="wide-button welcome-install" disabled={!agreed || checking} onClick={() => void install()}>
         {t("install")}

@@ -101,16 +101,28 @@ function launcherWithEnvironment(home, env) {
   return launcher;
 }
 
+/** The user's GTK settings, where GTK reads them in `home` (nothing when there are none). */
+function writeGtkSettings(home, settings) {
+  const entries = Object.entries(settings);
+  if (entries.length === 0) return;
+  const folder = path.join(home, ".config", "gtk-3.0");
+  mkdirSync(folder, { recursive: true });
+  writeFileSync(path.join(folder, "settings.ini"), `[Settings]\n${entries.map(([name, value]) => `${name}=${value}\n`).join("")}`);
+}
+
 export class Installer {
   /**
    * Opens the installer window for a test.
    * @param {string} name test name, used for the screenshots
-   * @param {{env?: object, early?: (installer: Installer) => Promise<void>}} options env: extra
-   *   environment (for example proxies); early: runs as soon as the installer's process is known,
-   *   before the page's application has taken the welcome screen over (what a quick user does then)
+   * @param {{env?: object, early?: (installer: Installer) => Promise<void>, gtkSettings?: object}} options
+   *   env: extra environment (for example proxies); early: runs as soon as the installer's process
+   *   is known, before the page's application has taken the welcome screen over (what a quick user
+   *   does then); gtkSettings: the user's GTK settings in the fresh home folder (for example
+   *   `{"gtk-enable-animations": false}`, which the page sees as a wish for reduced motion)
    */
-  static async launch(name, { env = {}, early } = {}) {
+  static async launch(name, { env = {}, early, gtkSettings = {} } = {}) {
     const home = mkdtempSync(path.join(os.tmpdir(), "installer-e2e-home-"));
+    writeGtkSettings(home, gtkSettings);
     const port = await closedPort();
     const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
       env: installerEnvironment(home),
