@@ -11,9 +11,10 @@ import type { Telemetry } from "../../telemetry";
 import { fakePage, systemInfo, type FakePage } from "../../tests/support/fake-page";
 import { reply } from "../../tests/support/fake-network";
 import { pageTree } from "../shell/page-tree";
-import { followEngine, useInstallState } from "../state/install-state";
-import { guardWindowClose, useInstallerFlow } from "../state/installer-flow";
-import { useQuitState } from "../state/quit-state";
+import { createInstallState, followEngine, useInstallState } from "../state/install-state";
+import { createInstallerFlow, guardWindowClose, useInstallerFlow } from "../state/installer-flow";
+import { createQuitState, useQuitState } from "../state/quit-state";
+import { createTestModeState } from "../state/test-mode-state";
 
 const INFO = "version: 1.4.2\npath: Lumora-Melodrift-1.4.2.zip\nsha512: c2hhNTEy\n";
 
@@ -27,6 +28,11 @@ let checks: ((record: SystemInfo) => void)[];
 const until = (check: () => void) => vi.waitFor(check, { timeout: 10_000 });
 const SLOW = 30_000;
 
+// The states as load time makes them, in its order.
+createTestModeState();
+createInstallState();
+createQuitState();
+createInstallerFlow();
 const initial = { flow: useInstallerFlow.getState(), quit: useQuitState.getState(), install: useInstallState.getState() };
 
 beforeAll(async () => {
