@@ -154,7 +154,7 @@ it("a close comes first, then Install's check answers: the quit dialog opens and
 
 it("a close comes first, then Install's check finds too little space: the space warning waits for the quit dialog's answer", async () => {
   const spaceWarningShown = () =>
-    [...document.querySelectorAll('[role="dialog"]')].some((dialog) => dialog.textContent?.includes("available space"));
+    [...document.querySelectorAll('[role="alertdialog"]')].some((dialog) => dialog.textContent?.includes("available space"));
   await pressInstall();
   requestClose();
   await until(() => expect(quitDialogShown()).toBe(true));
@@ -162,7 +162,7 @@ it("a close comes first, then Install's check finds too little space: the space 
   await settlePromises();
   await pause(100);
   expect(spaceWarningShown()).toBe(false);
-  expect(document.querySelectorAll('[role="dialog"]')).toHaveLength(1);
+  expect(document.querySelectorAll('[role="dialog"], [role="alertdialog"]')).toHaveLength(1);
 
   button("Continue")!.click();
   await until(() => expect(spaceWarningShown()).toBe(true));

@@ -101,16 +101,27 @@ function launcherWithEnvironment(home, env) {
   return launcher;
 }
 
+// GTK reads the user's settings from this file at start; the web view takes its motion setting from it.
+function writeGtkSettings(home, settings) {
+  const entries = Object.entries(settings);
+  if (entries.length === 0) return;
+  const dir = path.join(home, ".config", "gtk-3.0");
+  mkdirSync(dir, { recursive: true });
+  writeFileSync(path.join(dir, "settings.ini"), `[Settings]\n${entries.map(([key, value]) => `${key}=${value}\n`).join("")}`);
+}
+
 export class Installer {
   /**
    * Opens the installer window for a test.
    * @param {string} name test name, used for the screenshots
-   * @param {{env?: object, early?: (installer: Installer) => Promise<void>}} options env: extra
-   *   environment (for example proxies); early: runs as soon as the installer's process is known,
+   * @param {{env?: object, gtkSettings?: object, early?: (installer: Installer) => Promise<void>}} options
+   *   env: extra environment (for example proxies or a GTK theme); gtkSettings: the user's GTK
+   *   settings (settings.ini in the fresh home); early: runs as soon as the installer's process is known,
    *   before the page's application has taken the welcome screen over (what a quick user does then)
    */
-  static async launch(name, { env = {}, early } = {}) {
+  static async launch(name, { env = {}, gtkSettings = {}, early } = {}) {
     const home = mkdtempSync(path.join(os.tmpdir(), "installer-e2e-home-"));
+    writeGtkSettings(home, gtkSettings);
     const port = await closedPort();
     const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
       env: installerEnvironment(home),
