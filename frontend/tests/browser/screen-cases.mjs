@@ -300,6 +300,26 @@ export const cases = {
     }
   },
 
+  async "with reduced motion nothing fades, grows or pulses, and the carousel stays on its first picture"({ open }) {
+    const { page } = await open({ scenario: { download: "manual" } });
+    await page.emulateMedia({ reducedMotion: "reduce" });
+    await install(page);
+    await until(page, () => window.__fake.hasPendingDownload(), Boolean, "download");
+    assert.equal(await bar(page).getAttribute("data-state"), "indeterminate");
+    const motion = () =>
+      page.evaluate(() => {
+        const indicator = document.querySelector(".progress-bar .rt-ProgressIndicator");
+        return {
+          bar: getComputedStyle(indicator).animationName,
+          shine: getComputedStyle(indicator, "::after").animationName,
+          fades: [...document.querySelectorAll(".carousel-slide")].map((slide) => getComputedStyle(slide).transitionDuration),
+        };
+      });
+    assert.deepEqual(await motion(), { bar: "none", shine: "none", fades: ["0s", "0s", "0s"] });
+    await page.waitForTimeout(2500);
+    assert.equal(await activeSlide(page), "1", "the carousel stays on its first picture");
+  },
+
   async "Retry sends StartInstall again and the carousel keeps its cycle"({ open }) {
     const { page } = await open({ scenario: { downloadFailure: "error sending request for url ({url})" } });
     await install(page);
