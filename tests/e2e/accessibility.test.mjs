@@ -39,8 +39,12 @@ after(async () => {
   await servers?.stop();
 });
 
+// A closed dialog leaves the keyboard focus on the screen (where it was, or the screen's heading or
+// main control), never on the page's body.
 async function dialogGone(installer) {
   await waitFor("the dialog to close", async () => (await installer.session.visible(DIALOG)) === undefined);
+  await waitFor("the focus back on the screen", () =>
+    installer.session.execute("return !!document.activeElement && document.activeElement !== document.body"), { timeout: 2000 });
 }
 
 /** Walks every screen and dialog once, putting the violations found on each into `found`, by screen. */
@@ -90,6 +94,7 @@ async function walk(installer, look, found) {
 
   servers.serveArchive(archive);
   await installer.click(text("retry"));
+  await dialogGone(installer);
   await installer.waitText(text("start_now"), { timeout: 60000 });
   await check("finished");
 }
