@@ -2,7 +2,7 @@ import { readdirSync } from "node:fs";
 import { describe, expect, it } from "vitest";
 import { config, settings } from "../config";
 import { createI18n } from "./i18n";
-import { LANGUAGES, languageNames } from "./languages";
+import { LANGUAGES, languageNames, languageTags } from "./languages";
 import { localeSettings } from "./locale-settings";
 import { resources } from "./resources";
 import en from "./texts/en.json";
@@ -77,6 +77,9 @@ describe("text lookup", () => {
   it("knows each language from one table: its name, its text file, its website", () => {
     expect(LANGUAGES.map(({ textFile }) => textFile).sort()).toEqual(readdirSync(`${import.meta.dirname}/texts`).sort());
     expect(new Set(LANGUAGES.map(({ code }) => code)).size).toBe(LANGUAGES.length);
+    // Each tag as the page declares it: valid BCP 47 in canonical form (Chinese of Hong Kong for "hk").
+    for (const { tag } of LANGUAGES) expect(Intl.getCanonicalLocales(tag)).toEqual([tag]);
+    expect(languageTags.hk).toBe("zh-Hant-HK");
     expect(config.languages).toEqual(["en", "de", "fr", "hk", "ja"]);
     expect(Object.keys(localeSettings).sort()).toEqual(["de", "en", "fr", "hk", "ja"]);
     expect(languageNames).toMatchObject({ hk: "繁体中文", ko: "한국인", es: "español", tr: "Turkish" });

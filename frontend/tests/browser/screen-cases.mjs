@@ -68,7 +68,10 @@ async function pollArg(page, fn, arg, accept, what, timeout = 5000) {
 
 const install = (page) => page.getByRole("button", { name: "Install", exact: true }).click();
 const bar = (page) => page.locator(".progress-bar");
-const dialog = (page) => page.getByRole("dialog");
+// Plain and alert dialogs alike (failures and the disk-space warning are alert dialogs).
+const dialog = (page) => page.locator('[role="dialog"], [role="alertdialog"]');
+// The page's one language selector, whatever its name in the language shown.
+const languageSelector = (page) => page.getByRole("combobox");
 const activeSlide = (page) => page.evaluate(() => document.querySelector('.carousel-slide[data-active="true"]')?.getAttribute("data-slide"));
 
 /**
@@ -121,7 +124,7 @@ export const cases = {
       assert.ok((await page.screenshot()).equals(before.picture), `${what}: the screen looks the same to the pixel`);
       assert.deepEqual(consoleErrors, [], `${what}: the markup was taken over without a mismatch`);
       // And it works: the selector lists the languages.
-      await page.getByRole("combobox", { name: "Language" }).click();
+      await languageSelector(page).click();
       assert.equal(await page.getByRole("option").count(), 5, what);
     }
   },
@@ -133,7 +136,7 @@ export const cases = {
     assert.equal(await page.locator("#root").innerHTML(), "", "nothing is put in before the app runs");
     await release();
     await page.getByRole("button", { name: "Install", exact: true }).waitFor();
-    assert.equal(await page.getByRole("combobox", { name: "Language" }).innerText(), "xx");
+    assert.equal(await languageSelector(page).innerText(), "xx");
   },
 
   async "unticking the agreement disables Install, ticking enables it"({ open, shoot }) {
@@ -155,7 +158,7 @@ export const cases = {
     await dialog(page).waitFor();
     assert.equal(await dialog(page).getByRole("heading").innerText(), "Install");
     assert.match(await dialog(page).innerText(), /at least 500\u00a0MB of available space/);
-    assert.equal(await dialog(page).getByRole("button", { name: "×" }).count(), 0);
+    assert.equal(await dialog(page).getByRole("button", { name: "Close" }).count(), 0);
     await dialog(page).getByRole("button", { name: "OK" }).click();
     await dialog(page).waitFor({ state: "detached" });
     assert.equal(await page.locator(".welcome").count(), 1);
@@ -175,12 +178,14 @@ export const cases = {
 
   async "choosing German changes every text and the licence link, stores it and reports it"({ open }) {
     const { page } = await open();
-    await page.getByRole("combobox", { name: "Language" }).click();
+    await languageSelector(page).click();
     const options = await page.getByRole("option").allInnerTexts();
     assert.deepEqual(options, ["English", "Deutsch", "Français", "繁体中文", "日本語"]);
     await page.getByRole("option", { name: "Deutsch" }).click();
     await page.getByRole("button", { name: "Installieren" }).waitFor();
-    assert.equal(await page.getByRole("combobox", { name: "Language" }).innerText(), "Deutsch");
+    assert.equal(await page.getByRole("combobox", { name: "Sprache" }).innerText(), "Deutsch");
+    assert.equal(await page.evaluate(() => document.documentElement.lang), "de");
+    assert.deepEqual(await page.getByRole("button", { name: "Schließen" }).count(), 1);
     assert.match(await page.locator(".agreement").innerText(), /Ich akzeptiere die .* von Lumora$/);
     const licence = page.getByRole("link", { name: "Endbenutzer-Lizenzvereinbarung" });
     assert.equal(await licence.getAttribute("href"), `${GERMAN}/eula/`);
@@ -202,10 +207,10 @@ export const cases = {
   async "typing a language's first letter on the closed selector chooses it"({ open }) {
     // The closed list is built after the first frame; the selector must still know its languages.
     const { page } = await open();
-    await page.getByRole("combobox", { name: "Language" }).focus();
+    await languageSelector(page).focus();
     await page.keyboard.press("d");
     await page.getByRole("button", { name: "Installieren" }).waitFor();
-    assert.equal(await page.getByRole("combobox", { name: "Language" }).innerText(), "Deutsch");
+    assert.equal(await languageSelector(page).innerText(), "Deutsch");
     assert.equal(await page.getByRole("option").count(), 0, "the list stays closed");
   },
 
@@ -213,7 +218,7 @@ export const cases = {
     const { page } = await open({ locale: "ja-JP" });
     assert.equal(await page.locator(".welcome-name").innerText(), "メロドリフト");
     assert.equal(await page.locator(".brand-word").innerText(), "Lumora");
-    assert.equal(await page.getByRole("combobox", { name: "Language" }).innerText(), "日本語");
+    assert.equal(await languageSelector(page).innerText(), "日本語");
     // The detected language is not stored; only a choice in the selector is.
     assert.equal(await page.evaluate(() => localStorage.getItem("lang")), null);
   },
@@ -221,7 +226,7 @@ export const cases = {
   async "a stored Russian language wins over the system's and uses the international site"({ open }) {
     const { page } = await open({ locale: "de-DE", storage: { lang: "ru" } });
     await page.getByRole("button", { name: "Установить" }).waitFor();
-    assert.equal(await page.getByRole("combobox", { name: "Language" }).innerText(), "Русский");
+    assert.equal(await languageSelector(page).innerText(), "Русский");
     assert.equal(await page.locator(".welcome-name").innerText(), "Melodrift");
     const links = await page.locator(".agreement a").evaluateAll((as) => as.map((a) => a.getAttribute("href")));
     assert.deepEqual(links, [`${INTERNATIONAL}/eula/`, `${INTERNATIONAL}/privacy-policy/`]);
@@ -312,6 +317,26 @@ export const cases = {
       await page.keyboard.press("Escape");
       assert.equal(await dialog(page).count(), 1);
     }
+  },
+
+  async "with reduced motion nothing fades, grows or pulses, and the carousel stays on its first picture"({ open }) {
+    const { page } = await open({ scenario: { download: "manual" } });
+    await page.emulateMedia({ reducedMotion: "reduce" });
+    await install(page);
+    await until(page, () => window.__fake.hasPendingDownload(), Boolean, "download");
+    assert.equal(await bar(page).getAttribute("data-state"), "indeterminate");
+    const motion = () =>
+      page.evaluate(() => {
+        const indicator = document.querySelector(".progress-bar .rt-ProgressIndicator");
+        return {
+          bar: getComputedStyle(indicator).animationName,
+          shine: getComputedStyle(indicator, "::after").animationName,
+          fades: [...document.querySelectorAll(".carousel-slide")].map((slide) => getComputedStyle(slide).transitionDuration),
+        };
+      });
+    assert.deepEqual(await motion(), { bar: "none", shine: "none", fades: ["0s", "0s", "0s"] });
+    await page.waitForTimeout(2500);
+    assert.equal(await activeSlide(page), "1", "the carousel stays on its first picture");
   },
 
   async "Retry sends StartInstall again and the carousel keeps its cycle"({ open }) {

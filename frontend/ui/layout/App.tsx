@@ -2,6 +2,7 @@ import { Theme } from "@radix-ui/themes";
 import { lazy } from "react";
 import { InstallerView } from "../screens/InstallerView";
 import { AfterFirstFrame } from "../shell/after-frame";
+import { LiveRegion } from "../shell/announcer";
 import { DRAG_AREA } from "../shell/page-guards";
 import { isIdleStep, useInstallState } from "../state/install-state";
 import { Background } from "./Background";
@@ -17,6 +18,7 @@ export function App() {
     <Theme appearance="light" accentColor="blue" grayColor="gray" hasBackground={false} className="theme">
       <main className="main" {...{ [DRAG_AREA]: "" }}>
         <Background />
+        <LiveRegion />
         {isIdleStep(step) && <Header />}
         <InstallerView />
       </main>

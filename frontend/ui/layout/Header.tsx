@@ -9,8 +9,10 @@ export function Header() {
   const requestClose = () => void appWindow.close().catch((error) => console.warn("window close", error));
   return (
     <header className="header" {...{ [DRAG_AREA]: "" }}>
-      <button type="button" className="close-dot" aria-label="Close" onClick={requestClose}>
-        <span className="close-dot-cross">×</span>
+      <button type="button" className="close-dot" aria-label={t("close")} onClick={requestClose}>
+        <span className="close-dot-cross" aria-hidden="true">
+          ×
+        </span>
       </button>
       <div className="brand">
         <img {...brand} alt="" draggable={false} />

@@ -13,12 +13,22 @@ const SLIDES = [
   { picture: slide3, width: 381, height: 271 },
 ] as const;
 
-/** Three product pictures with captions, cross-fading every two seconds while the screen exists. */
+/**
+ * Asked for by the system's "Reduce motion": the first picture then stays. A picture that changes by
+ * itself every two seconds is motion however plainly it switches, and these only advertise.
+ */
+const REDUCED_MOTION = "(prefers-reduced-motion: reduce)";
+
+/**
+ * Three product pictures with captions, cross-fading every two seconds while the screen exists
+ * (unless reduced motion is asked for).
+ */
 export function Carousel() {
   const { t } = useTranslation();
   const [current, setCurrent] = useState(0);
 
   useEffect(() => {
+    if (matchMedia(REDUCED_MOTION).matches) return;
     const timer = setInterval(() => setCurrent((index) => (index + 1) % SLIDES.length), SLIDE_INTERVAL_MS);
     return () => clearInterval(timer);
   }, []);

@@ -13,6 +13,7 @@ export function DiskSpaceDialog({ open, onOpenChange }: { open: boolean; onOpenC
       title={t("install")}
       message={t("hint_error_sapce_mb", { size: unbroken(formatSize(MIN_FREE_SPACE, 0)) })}
       icon={<WarningIcon />}
+      alert
       rightButton={{ label: t("ok"), look: "solid" }}
       onOpenChange={onOpenChange}
     />

@@ -12,7 +12,10 @@ import { InstallerEngine } from "../../engine";
 import { localeSettings } from "../../locales/locale-settings";
 import { Telemetry } from "../../telemetry";
 import { ServicesProvider } from "../shell/services";
+import { createQuitState } from "../state/quit-state";
 import { FinishedScreen } from "./FinishedScreen";
+
+createQuitState();
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 

@@ -9,6 +9,8 @@ import { failureText } from "../../engine";
 import { MessageDialog } from "../dialog/MessageDialog";
 import { WarningIcon } from "../dialog/WarningIcon";
 import { DRAG_AREA } from "../shell/page-guards";
+import { announce } from "../shell/announcer";
+import { SCREEN_FOCUS, useFocusOnEntry } from "../shell/screen-focus";
 import { useServices } from "../shell/services";
 import { useQuitState } from "../state/quit-state";
 
@@ -22,6 +24,8 @@ export function FinishedScreen() {
   const quit = useQuitState((state) => state.quit);
   const [starting, setStarting] = useState(false);
   const [openFailed, setOpenFailed] = useState(false);
+  useFocusOnEntry();
+  useEffect(() => announce(`${i18n.t("install_complete")} ${i18n.t("hint_install_finished")}`), [i18n]);
 
   // However the window closes from here, the thank-you page opens first.
   useEffect(() => {
@@ -66,7 +70,7 @@ export function FinishedScreen() {
       <img src={finished} width={175} height={120} alt="" draggable={false} />
       <h1 className="finished-title">{t("install_complete")}</h1>
       <p className="finished-hint">{t("hint_install_finished")}</p>
-      <Button size="3" className="wide-button finished-start" disabled={starting} onClick={() => void startNow()}>
+      <Button size="3" className="wide-button finished-start" disabled={starting} onClick={() => void startNow()} {...SCREEN_FOCUS}>
         {t("start_now")}
       </Button>
       <MessageDialog
@@ -74,6 +78,7 @@ export function FinishedScreen() {
         title={t("open_app_failed")}
         message={t("hint_open_app_failed")}
         icon={<WarningIcon />}
+        alert
         rightButton={{ label: t("quit"), look: "solid", action: quit }}
       />
     </section>

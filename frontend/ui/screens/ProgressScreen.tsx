@@ -4,7 +4,10 @@ import type { i18n } from "i18next";
 import { failureText, InstallError, isWorkingStep, type InstallStep } from "../../engine";
 import { MessageDialog } from "../dialog/MessageDialog";
 import { WarningIcon } from "../dialog/WarningIcon";
+import { languageTags } from "../../locales/languages";
+import { announce } from "../shell/announcer";
 import { DRAG_AREA } from "../shell/page-guards";
+import { SCREEN_FOCUS, useFocusOnEntry } from "../shell/screen-focus";
 import { useServices } from "../shell/services";
 import { DownloadDisplay, useShownDownload } from "../state/download-display";
 import { useInstallState } from "../state/install-state";
@@ -29,8 +32,20 @@ export function errorTextOf(error: InstallError, texts: Pick<i18n, "exists">): E
   return { key: "hint_error_step_unkonw" };
 }
 
+/** Tenths of a download told to assistive technology: often enough to follow, rare enough not to chatter. */
+const ANNOUNCED_PARTS = 10;
+
 function LiveProgressArea({ step, download }: { step: InstallStep; download: DownloadDisplay }) {
-  return <ProgressArea step={step} download={useShownDownload(download)} />;
+  const { t, i18n } = useTranslation();
+  const shown = useShownDownload(download);
+  // Drawn at most once per frame; said only when the download passes the next tenth.
+  const part = step === "download" && shown.percent !== undefined ? Math.floor((shown.percent * ANNOUNCED_PARTS) / 100) : 0;
+  useEffect(() => {
+    if (part === 0) return;
+    const percent = new Intl.NumberFormat(languageTags[i18n.language], { style: "percent" }).format(part / ANNOUNCED_PARTS);
+    announce(`${t("hint_installer_step", { context: "download" })} ${percent}`);
+  }, [part, t, i18n]);
+  return <ProgressArea step={step} download={shown} />;
 }
 
 export function ProgressScreen() {
@@ -44,6 +59,10 @@ export function ProgressScreen() {
   // changes, at most once per frame.
   const [download] = useState(() => new DownloadDisplay());
   useEffect(() => download.dispose, [download]);
+  useFocusOnEntry();
+  useEffect(() => {
+    if (isWorkingStep(step)) announce(t("hint_installer_step", { context: step }));
+  }, [step, t]);
 
   const run = async () => {
     setErrorText(undefined);
@@ -58,6 +77,7 @@ export function ProgressScreen() {
     } catch (failure) {
       const error = failure instanceof InstallError ? failure : new InstallError(failureText(failure), engine.step);
       setErrorText(errorTextOf(error, i18n));
+      announce(i18n.t("install_faild"));
       console.error("installer fail", error.toString());
       void telemetry.sendParse("InstallFail", { error: error.message, setp: error.step });
       void telemetry.sendInstallerFailLog();
@@ -71,6 +91,9 @@ export function ProgressScreen() {
 
   return (
     <section className="screen progress" {...{ [DRAG_AREA]: "" }}>
+      <h1 className="visually-hidden" tabIndex={-1} {...SCREEN_FOCUS}>
+        {t("app_name_nodomain")}
+      </h1>
       <Carousel />
       <LiveProgressArea step={step} download={download} />
       <MessageDialog
@@ -78,6 +101,7 @@ export function ProgressScreen() {
         title={t("install_faild")}
         message={errorText ? t(errorText.key, { context: errorText.context }) : ""}
         icon={<WarningIcon />}
+        alert
         middleButton={{ label: t("retry"), look: "solid", action: () => void run() }}
         rightButton={{ label: t("quit"), look: "outline", action: quit }}
       />

@@ -5,6 +5,7 @@ import icon from "../../assets/icon.svg?width=80&bitmaps";
 import { MIN_FREE_SPACE } from "../../engine";
 import { AfterFirstFrame } from "../shell/after-frame";
 import { DRAG_AREA } from "../shell/page-guards";
+import { SCREEN_FOCUS } from "../shell/screen-focus";
 import { useServices } from "../shell/services";
 import { useInstallState } from "../state/install-state";
 import { useInstallerFlow } from "../state/installer-flow";
@@ -41,7 +42,13 @@ export function WelcomeScreen() {
     <section className="screen welcome" {...{ [DRAG_AREA]: "" }}>
       <img className="welcome-icon" {...icon} alt="" draggable={false} onClick={triggerOnClick} />
       <h1 className="welcome-name">{t("app_name_nodomain")}</h1>
-      <Button size="3" className="wide-button welcome-install" disabled={!agreed || checking} onClick={() => void install()}>
+      <Button
+        size="3"
+        className="wide-button welcome-install"
+        disabled={!agreed || checking}
+        onClick={() => void install()}
+        {...SCREEN_FOCUS}
+      >
         {t("install")}
       </Button>
       <AgreementLine agreed={agreed} onAgreedChange={setAgreed} />

@@ -11,9 +11,10 @@ import type { Telemetry } from "../../telemetry";
 import { fakePage, systemInfo, type FakePage } from "../../tests/support/fake-page";
 import { reply } from "../../tests/support/fake-network";
 import { pageTree } from "../shell/page-tree";
-import { followEngine, useInstallState } from "../state/install-state";
-import { guardWindowClose, useInstallerFlow } from "../state/installer-flow";
-import { useQuitState } from "../state/quit-state";
+import { createInstallState, followEngine, useInstallState } from "../state/install-state";
+import { createInstallerFlow, guardWindowClose, useInstallerFlow } from "../state/installer-flow";
+import { createQuitState, useQuitState } from "../state/quit-state";
+import { createTestModeState } from "../state/test-mode-state";
 
 const INFO = "version: 1.4.2\npath: Lumora-Melodrift-1.4.2.zip\nsha512: c2hhNTEy\n";
 
@@ -27,6 +28,11 @@ let checks: ((record: SystemInfo) => void)[];
 const until = (check: () => void) => vi.waitFor(check, { timeout: 10_000 });
 const SLOW = 30_000;
 
+// The states as load time makes them, in its order.
+createTestModeState();
+createInstallState();
+createQuitState();
+createInstallerFlow();
 const initial = { flow: useInstallerFlow.getState(), quit: useQuitState.getState(), install: useInstallState.getState() };
 
 beforeAll(async () => {
@@ -148,7 +154,7 @@ it("a close comes first, then Install's check answers: the quit dialog opens and
 
 it("a close comes first, then Install's check finds too little space: the space warning waits for the quit dialog's answer", async () => {
   const spaceWarningShown = () =>
-    [...document.querySelectorAll('[role="dialog"]')].some((dialog) => dialog.textContent?.includes("available space"));
+    [...document.querySelectorAll('[role="alertdialog"]')].some((dialog) => dialog.textContent?.includes("available space"));
   await pressInstall();
   requestClose();
   await until(() => expect(quitDialogShown()).toBe(true));
@@ -156,7 +162,7 @@ it("a close comes first, then Install's check finds too little space: the space 
   await settlePromises();
   await pause(100);
   expect(spaceWarningShown()).toBe(false);
-  expect(document.querySelectorAll('[role="dialog"]')).toHaveLength(1);
+  expect(document.querySelectorAll('[role="dialog"], [role="alertdialog"]')).toHaveLength(1);
 
   button("Continue")!.click();
   await until(() => expect(spaceWarningShown()).toBe(true));

@@ -7,7 +7,7 @@
 // Until React has been handed the markup (some hundred milliseconds after the first frame on a slow
 // machine), nothing in the page answers a click on it: such clicks are kept here, kept from the
 // inert markup, and made again in order once the application says React has it.
-import { chooseLanguage, LANGUAGE_KEY } from "./language";
+import { chooseLanguage, declarePageLanguage, LANGUAGE_KEY } from "./language";
 import {
   CONTROL_SELECTOR,
   PRERENDERED_ID,
@@ -70,8 +70,10 @@ function keepEarlyClicks(root: HTMLElement): void {
 
 /** Puts the prerendered markup in place; false when there is none for the language. */
 function showPrerendered(root: HTMLElement, markups: Record<string, string>, shown: () => void): boolean {
-  const markup: unknown = markups[chooseLanguage(localStorage.getItem(LANGUAGE_KEY), navigator.language)];
+  const language = chooseLanguage(localStorage.getItem(LANGUAGE_KEY), navigator.language);
+  const markup: unknown = markups[language];
   if (typeof markup !== "string") return false;
+  declarePageLanguage(language);
   root.style.visibility = "hidden";
   root.innerHTML = markup;
   keepEarlyClicks(root);

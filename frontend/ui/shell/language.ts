@@ -1,5 +1,5 @@
 import { config } from "../../config";
-import { FALLBACK_LANGUAGE } from "../../locales/languages";
+import { FALLBACK_LANGUAGE, languageTags } from "../../locales/languages";
 
 /** Local-storage key of the language the user chose in the selector. */
 export const LANGUAGE_KEY = "lang";
@@ -17,4 +17,9 @@ export function detectLanguage(tag: string, languages: readonly string[] = confi
 /** The stored choice when there is one, else the one detected from the web view's language. */
 export function chooseLanguage(stored: string | null, preferredTag: string): string {
   return stored ?? detectLanguage(preferredTag);
+}
+
+/** Declares `code` as the page's language, so that assistive technology reads the page by its rules. */
+export function declarePageLanguage(code: string): void {
+  document.documentElement.lang = languageTags[code] ?? languageTags[FALLBACK_LANGUAGE];
 }

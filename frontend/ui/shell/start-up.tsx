@@ -4,7 +4,7 @@ import { captureConsole, testSystemProxy, type EventSender } from "../../engine"
 import { localStore } from "../../engine/web-env";
 import { createI18n } from "../../locales/i18n";
 import { BACKGROUND_URL } from "../layout/Background";
-import { chooseLanguage, LANGUAGE_KEY } from "./language";
+import { chooseLanguage, declarePageLanguage, LANGUAGE_KEY } from "./language";
 import { services } from "./load";
 import { enableWindowDragAreas, suppressContextMenuAndDrag } from "./page-guards";
 import { pageTree } from "./page-tree";
@@ -44,7 +44,11 @@ export function startUp(container: HTMLElement): void {
   void engine.init().then(afterEngineStart, afterEngineStart);
 
   const i18n = createI18n(chooseLanguage(localStore()?.getItem(LANGUAGE_KEY) ?? null, navigator.language));
-  i18n.on("languageChanged", (code: string) => localStore()?.setItem(LANGUAGE_KEY, code));
+  declarePageLanguage(i18n.language);
+  i18n.on("languageChanged", (code: string) => {
+    localStore()?.setItem(LANGUAGE_KEY, code);
+    declarePageLanguage(code);
+  });
   telemetry.setLanguageProvider(() => i18n.language);
 
   suppressContextMenuAndDrag();

@@ -1,4 +1,4 @@
-import { create } from "zustand";
+import { create, type StoreApi, type UseBoundStore } from "zustand";
 import { DEFAULT_INSTALL_PATH, isWorkingStep, type InstallerEngine, type InstallStep } from "../../engine";
 
 interface InstallState {
@@ -6,11 +6,16 @@ interface InstallState {
   installerPath: string;
 }
 
-/** Mirrors the engine's step and install location for the screens. */
-export const useInstallState = create<InstallState>()(() => ({
-  step: "none",
-  installerPath: DEFAULT_INSTALL_PATH,
-}));
+/** Mirrors the engine's step and install location for the screens; made by createInstallState at load time. */
+export let useInstallState: UseBoundStore<StoreApi<InstallState>>;
+
+/** Makes the install state, idle at the default location; followEngine then ties it to an engine. */
+export function createInstallState(): void {
+  useInstallState = create<InstallState>()(() => ({
+    step: "none",
+    installerPath: DEFAULT_INSTALL_PATH,
+  }));
+}
 
 /** Makes the install state follow `engine`: its every step, and its install location once started. */
 export function followEngine(engine: InstallerEngine): void {

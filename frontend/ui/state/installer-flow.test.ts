@@ -2,9 +2,9 @@ import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { Facility } from "../../bridge/facilities";
 import type { CloseRequestedEvent } from "../../bridge/window";
 import { fakePage, type FakePage } from "../../tests/support/fake-page";
-import { useInstallState } from "./install-state";
-import { closePolicy, useInstallerFlow } from "./installer-flow";
-import { useQuitState } from "./quit-state";
+import { createInstallState, useInstallState } from "./install-state";
+import { closePolicy, createInstallerFlow, useInstallerFlow } from "./installer-flow";
+import { createQuitState, useQuitState } from "./quit-state";
 
 let page: FakePage;
 let events: string[];
@@ -21,6 +21,9 @@ function closeRequest() {
   return refused ? "refused" : "passed";
 }
 
+createInstallState();
+createQuitState();
+createInstallerFlow();
 const initial = { flow: useInstallerFlow.getState(), quit: useQuitState.getState(), install: useInstallState.getState() };
 
 beforeEach(() => {

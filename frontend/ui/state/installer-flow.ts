@@ -6,7 +6,7 @@
 // - Close first: the quit dialog opens, and an Install accepted while it is open waits for the answer:
 //   Continue starts the installation, Quit never does.
 
-import { create } from "zustand";
+import { create, type StoreApi, type UseBoundStore } from "zustand";
 import { hasHost } from "../../bridge";
 import { CloseRequests, type CloseRequestedEvent } from "../../bridge/window";
 import { isWorkingStep, type EventSender } from "../../engine";
@@ -37,32 +37,38 @@ interface InstallerFlow {
 
 const entering = (screen: Screen) => ({ screen, heldMove: undefined, installAccepted: screen === "start" });
 
-export const useInstallerFlow = create<InstallerFlow>()((set, get) => {
-  const moveTo = (next: Screen) => set(quitHolds(useQuitState.getState()) ? { heldMove: next } : entering(next));
-  return {
-    screen: "config",
-    heldMove: undefined,
-    installAccepted: false,
-    acceptInstall: () => {
-      const { screen, heldMove } = get();
-      if (screen === "config" && heldMove === undefined) moveTo("start");
-    },
-    installSucceeded: () => {
-      if (get().screen === "start") moveTo("finish");
-    },
-  };
-});
+/** The installer's way through its screens; made by createInstallerFlow at load time. */
+export let useInstallerFlow: UseBoundStore<StoreApi<InstallerFlow>>;
 
-// The quit dialog's answer releases a held move: after Continue it is made; after Quit the quitting
-// flag keeps holding it, since the window is going.
-useQuitState.subscribe(() => {
-  const { heldMove } = useInstallerFlow.getState();
-  if (heldMove !== undefined && !quitHolds(useQuitState.getState())) useInstallerFlow.setState(entering(heldMove));
-});
+/** Makes the installer flow on the welcome screen, following the quit and install states (made before it). */
+export function createInstallerFlow(): void {
+  useInstallerFlow = create<InstallerFlow>()((set, get) => {
+    const moveTo = (next: Screen) => set(quitHolds(useQuitState.getState()) ? { heldMove: next } : entering(next));
+    return {
+      screen: "config",
+      heldMove: undefined,
+      installAccepted: false,
+      acceptInstall: () => {
+        const { screen, heldMove } = get();
+        if (screen === "config" && heldMove === undefined) moveTo("start");
+      },
+      installSucceeded: () => {
+        if (get().screen === "start") moveTo("finish");
+      },
+    };
+  });
 
-useInstallState.subscribe(({ step }) => {
-  if (isWorkingStep(step) && useInstallerFlow.getState().installAccepted) useInstallerFlow.setState({ installAccepted: false });
-});
+  // The quit dialog's answer releases a held move: after Continue it is made; after Quit the quitting
+  // flag keeps holding it, since the window is going.
+  useQuitState.subscribe(() => {
+    const { heldMove } = useInstallerFlow.getState();
+    if (heldMove !== undefined && !quitHolds(useQuitState.getState())) useInstallerFlow.setState(entering(heldMove));
+  });
+
+  useInstallState.subscribe(({ step }) => {
+    if (isWorkingStep(step) && useInstallerFlow.getState().installAccepted) useInstallerFlow.setState({ installAccepted: false });
+  });
+}
 
 /** An installation runs: accepted by the page, or under way at the step the engine reports. */
 export function installationRuns(): boolean {

@@ -1,4 +1,4 @@
-import { create } from "zustand";
+import { create, type StoreApi, type UseBoundStore } from "zustand";
 import { appWindow } from "../../bridge/window";
 
 interface QuitState {
@@ -13,15 +13,20 @@ export const quitHolds = (state: Pick<QuitState, "openQuitDialog" | "quitting">)
   state.openQuitDialog || state.quitting;
 
 /** The quit dialog and the quit operation; the close policy that opens the dialog is in installer-flow.ts. */
-export const useQuitState = create<QuitState>()((set) => ({
-  openQuitDialog: false,
-  quitting: false,
-  setOpenQuitDialog: (open) => set({ openQuitDialog: open }),
-  quit: () => {
-    set({ quitting: true });
-    void appWindow.close().catch((error) => {
-      console.warn("window close", error);
-      set({ quitting: false });
-    });
-  },
-}));
+export let useQuitState: UseBoundStore<StoreApi<QuitState>>;
+
+/** Makes the quit state, its dialog closed. */
+export function createQuitState(): void {
+  useQuitState = create<QuitState>()((set) => ({
+    openQuitDialog: false,
+    quitting: false,
+    setOpenQuitDialog: (open) => set({ openQuitDialog: open }),
+    quit: () => {
+      set({ quitting: true });
+      void appWindow.close().catch((error) => {
+        console.warn("window close", error);
+        set({ quitting: false });
+      });
+    },
+  }));
+}

@@ -2,8 +2,9 @@
 // The counter and the reset timer live in the store, so each test starts from a fresh store state.
 import { afterEach, beforeEach, expect, it, vi } from "vitest";
 import { installMemoryStorage } from "../../tests/support/fake-page";
-import { useTestMode } from "./test-mode-state";
+import { createTestModeState, useTestMode } from "./test-mode-state";
 
+createTestModeState();
 const initial = useTestMode.getState();
 let storage: Storage;
 

@@ -1,4 +1,4 @@
-import { create } from "zustand";
+import { create, type StoreApi, type UseBoundStore } from "zustand";
 import { TEST_MODE_KEY, TEST_SERVER_URL_KEY } from "../../engine";
 import { localStore } from "../../engine/web-env";
 
@@ -19,44 +19,50 @@ interface TestModeState {
   triggerOnClick(click: { shiftKey: boolean }): void;
 }
 
-export const useTestMode = create<TestModeState>()((set, get) => ({
-  debugTest: localStore()?.getItem(TEST_MODE_KEY) === "true",
-  debugServerUrl: localStore()?.getItem(TEST_SERVER_URL_KEY) ?? undefined,
-  shiftClicks: 0,
-  resetTimer: undefined,
+/** The test-mode state; made by createTestModeState at load time. */
+export let useTestMode: UseBoundStore<StoreApi<TestModeState>>;
 
-  setDebugTest: (on) => {
-    if (on) localStore()?.setItem(TEST_MODE_KEY, "true");
-    else localStore()?.removeItem(TEST_MODE_KEY);
-    set({ debugTest: on });
-  },
+/** Makes the test-mode state, reading its two keys from local storage. */
+export function createTestModeState(): void {
+  useTestMode = create<TestModeState>()((set, get) => ({
+    debugTest: localStore()?.getItem(TEST_MODE_KEY) === "true",
+    debugServerUrl: localStore()?.getItem(TEST_SERVER_URL_KEY) ?? undefined,
+    shiftClicks: 0,
+    resetTimer: undefined,
 
-  setDebugServerUrl: (url) => {
-    if (url) localStore()?.setItem(TEST_SERVER_URL_KEY, url);
-    else localStore()?.removeItem(TEST_SERVER_URL_KEY);
-    set({ debugServerUrl: url || undefined });
-    // Start-up reads both keys, so it runs again with the new setting.
-    window.location.reload();
-  },
+    setDebugTest: (on) => {
+      if (on) localStore()?.setItem(TEST_MODE_KEY, "true");
+      else localStore()?.removeItem(TEST_MODE_KEY);
+      set({ debugTest: on });
+    },
 
-  removeDebugTest: () => {
-    get().setDebugTest(false);
-    get().setDebugServerUrl(undefined);
-  },
+    setDebugServerUrl: (url) => {
+      if (url) localStore()?.setItem(TEST_SERVER_URL_KEY, url);
+      else localStore()?.removeItem(TEST_SERVER_URL_KEY);
+      set({ debugServerUrl: url || undefined });
+      // Start-up reads both keys, so it runs again with the new setting.
+      window.location.reload();
+    },
 
-  triggerOnClick: ({ shiftKey }) => {
-    clearTimeout(get().resetTimer);
-    if (!shiftKey) {
-      set({ shiftClicks: 0, resetTimer: undefined });
-      return;
-    }
-    const shiftClicks = get().shiftClicks + 1;
-    if (shiftClicks === GESTURE_CLICKS) {
-      set({ shiftClicks, resetTimer: undefined });
-      get().setDebugTest(true);
-    } else {
-      const resetTimer = setTimeout(() => set({ shiftClicks: 0, resetTimer: undefined }), GESTURE_WINDOW_MS);
-      set({ shiftClicks, resetTimer });
-    }
-  },
-}));
+    removeDebugTest: () => {
+      get().setDebugTest(false);
+      get().setDebugServerUrl(undefined);
+    },
+
+    triggerOnClick: ({ shiftKey }) => {
+      clearTimeout(get().resetTimer);
+      if (!shiftKey) {
+        set({ shiftClicks: 0, resetTimer: undefined });
+        return;
+      }
+      const shiftClicks = get().shiftClicks + 1;
+      if (shiftClicks === GESTURE_CLICKS) {
+        set({ shiftClicks, resetTimer: undefined });
+        get().setDebugTest(true);
+      } else {
+        const resetTimer = setTimeout(() => set({ shiftClicks: 0, resetTimer: undefined }), GESTURE_WINDOW_MS);
+        set({ shiftClicks, resetTimer });
+      }
+    },
+  }));
+}

@@ -100,7 +100,21 @@ export class Session {
   execute(script, args = []) {
     return this.call("POST", "/execute/sync", { script, args });
   }
+
+  /** Runs `script` with a callback as its last argument; answers with what the callback is given. */
+  executeAsync(script, args = []) {
+    return this.call("POST", "/execute/async", { script, args });
+  }
+
+  /** Presses and releases each key in turn, as typed on the keyboard (values from KEYS or characters). */
+  pressKeys(...keys) {
+    const actions = keys.flatMap((value) => [{ type: "keyDown", value }, { type: "keyUp", value }]);
+    return this.call("POST", "/actions", { actions: [{ type: "key", id: "keyboard", actions }] });
+  }
 }
+
+/** WebDriver's codes of the keys the tests press. */
+export const KEYS = { tab: "\uE004", enter: "\uE007", escape: "\uE00C", space: "\uE00D", down: "\uE015" };
 
 /** XPath for an element of `tag` whose whole visible text is `text` (quotes allowed). */
 export function byText(text, tag = "*") {
