@@ -82,7 +82,7 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
     if (fs::is_symlink(status)) what += "link " + fs::read_symlink(entry.path()).string();
     else if (fs::is_regular_file(status)) what += "file " + read_file(entry.path());
     else what += "folder";
-    entries[fs::relative(entry.path(), folder).string()] = what;
+    entries[entry.path().lexically_relative(folder).string()] = what;
   }
   return entries;
 }
