@@ -1,5 +1,7 @@
 #include "files/set_aside_bundle.hpp"
 
+#include <unistd.h>  // mkdtemp on macOS (glibc declares it in <stdlib.h>)
+
 #include <cerrno>
 #include <cstdlib>
 #include <string>
