@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Files and system services through real parts:
 # - install_mac through the command table in a copy of the bundle, with its bundled 7-Zip, falling
-#   back to the user's folder because "/" is read-only in a private mount namespace;
+#   back to the user's folder because "/" is read-only in a private mount namespace; then a reinstall
+#   over that app from a corrupt archive (the app stays, byte for byte) and from a good one (only the
+#   new app is left);
 # - verify_file on a regular file, a FIFO, a device and a folder;
 # - get_system_info and machine_uid through the bundle's layers;
 # - arguments nested far too deep, through the harness;
@@ -82,6 +84,35 @@ grep -qF 'args ["-snld20", "x", "-y", "'"$work"'/app.zip", "-o/Applications"]' "
   grep -qx 'link Versions/Current/Core core' "$work/install.out" &&
   pass "read-only /Applications: unpacked into the user's folder, framework links kept" ||
   { fail "install_mac fallback"; cat "$work/install.out" >&2; }
+
+echo "-- install_mac over an installed app"
+# The same namespace set-up; the first install is the installed app. A cut archive must leave it as it
+# was (every path, mode, link and byte), a good one must replace it and leave nothing else.
+head -c "$(($(stat -c %s "$work/app.zip") / 2))" "$work/app.zip" >"$work/cut.zip"
+printf 'new\n' >"$tree/new-marker"
+(cd "$work/source" && zip -qry "$work/app2.zip" "Lumora Melodrift.app")
+unshare --mount bash -c '
+  set -euo pipefail
+  mount -o remount,bind,ro /
+  mount -t tmpfs tmpfs "$1"
+  apps="$1/Applications"
+  listing() { (cd "$apps" && find . -printf "%p %y %m %l\n" | LC_ALL=C sort && find . -type f -exec sha256sum {} + | LC_ALL=C sort); }
+  HOME="$1" "$2" install_mac "{\"zipPath\": \"$3\"}" >/dev/null 2>&1
+  before=$(listing)
+  HOME="$1" "$2" install_mac "{\"zipPath\": \"$4\"}" 2>&1 | grep "^{" || true
+  [ "$(listing)" = "$before" ] && echo "old app intact"
+  HOME="$1" "$2" install_mac "{\"zipPath\": \"$5\"}" 2>&1 || true
+  echo "left: $(ls -A "$apps" | tr "\n" "|") $(cat "$apps/Lumora Melodrift.app/Contents/new-marker")"
+' _ "$work/home" "$invoke" "$work/app.zip" "$work/cut.zip" "$work/app2.zip" >"$work/reinstall.out"
+grep -q '^{"error":"Applications: code: 2, stdout: ' "$work/reinstall.out" &&
+  grep -qx "old app intact" "$work/reinstall.out" &&
+  pass "a corrupt archive over an installed app: the error as before, the app intact" ||
+  { fail "install_mac over an installed app, corrupt archive"; cat "$work/reinstall.out" >&2; }
+grep -qF '{"ok":"'"$work"'/home/Applications/Lumora Melodrift.app"}' "$work/reinstall.out" &&
+  grep -qx "left: Lumora Melodrift.app| new" "$work/reinstall.out" &&
+  grep -qx "code signature check skipped: code signatures do not apply on this system" "$work/reinstall.out" &&
+  pass "a good archive over an installed app: only the new app" ||
+  { fail "install_mac over an installed app, good archive"; cat "$work/reinstall.out" >&2; }
 
 echo "-- verify_file reads regular files only"
 # A FIFO without a writer and an endless device held a worker forever; both answer false at once,

@@ -1,7 +1,9 @@
 #include "commands/file_commands.hpp"
 
+#include "core/diagnostic.hpp"
 #include "files/app_placement.hpp"
 #include "files/file_digest.hpp"
+#include "files/placed_code_check.hpp"
 #include "platform/process_info.hpp"
 #include "platform/user_folders.hpp"
 
@@ -20,7 +22,10 @@ void add_file_commands(CommandTable& table) {
              [](const Args& args) -> Result<Json> {
                const PlacementPlaces places{"/Applications", platform::home_folder(),
                                             extractor_beside(platform::executable_path())};
-               auto placed = place_application(args.string("zipPath"), places);
+               auto accept = [hooks = system_code_signing()](const std::filesystem::path& bundle) {
+                 return check_placed_code(bundle, hooks, print_diagnostic);
+               };
+               auto placed = place_application(args.string("zipPath"), places, accept);
                if (!placed) return placed.error();
                return Json(*placed);
              }});

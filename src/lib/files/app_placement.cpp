@@ -9,6 +9,7 @@
 #include "core/os_error.hpp"
 #include "core/system_text.hpp"
 #include "core/utf8.hpp"
+#include "files/set_aside_bundle.hpp"
 #include "identity.hpp"
 #include "process/captured_program.hpp"
 
@@ -16,15 +17,6 @@ namespace installer {
 namespace {
 
 namespace fs = std::filesystem;
-
-// An earlier copy is removed before unpacking; when that fails the extraction still runs over it.
-void remove_earlier_bundle(const fs::path& bundle) {
-  std::error_code error;
-  if (!fs::exists(bundle, error)) return;
-  fs::remove_all(bundle, error);
-  if (error)
-    print_diagnostic("remove applications " + quoted(bundle.string()) + " , " + debug_os_error(error.value()));
-}
 
 struct Attempt {
   int exit_code;
@@ -53,24 +45,39 @@ Result<fs::path> extractor_beside(const std::optional<fs::path>& executable) {
   return executable->parent_path() / "7z";
 }
 
-Result<std::string> place_application(const std::string& zip_path, const PlacementPlaces& places) {
-  // Refused before anything is removed: the extraction could never run on a path cut at its NUL.
+Result<std::string> place_application(const std::string& zip_path, const PlacementPlaces& places,
+                                      const PlacedBundleCheck& accept) {
+  // Refused before anything is moved: the extraction could never run on a path cut at its NUL.
   if (!is_system_text(zip_path)) return fail(kNulByteText);
   const std::string bundle_name = std::string(identity::kInstalledProduct) + ".app";
   if (!places.home) return fail("unknown path");
   const fs::path user_folder = *places.home / "Applications";
   const fs::path user_bundle = user_folder / bundle_name;
   const fs::path system_bundle = places.system_folder / bundle_name;
+  if (!places.extractor) return places.extractor.error();
 
-  remove_earlier_bundle(user_bundle);
-  remove_earlier_bundle(system_bundle);
+  // Until the new copy is in place and accepted, leaving scope puts the earlier copies back.
+  SetAsideBundle earlier_user(user_bundle, print_diagnostic);
+  SetAsideBundle earlier_system(system_bundle, print_diagnostic);
+  auto keep = [&](const fs::path& placed) -> Result<std::string> {
+    if (auto accepted = accept(placed); !accepted) {
+      // Refused code never stays, even where it was unpacked over an earlier copy that could not be moved.
+      std::error_code error;
+      fs::remove_all(placed, error);
+      if (error) print_diagnostic("remove applications " + quoted(placed.string()) + " , " + debug_os_error(error.value()));
+      return accepted.error();
+    }
+    earlier_user.discard();
+    earlier_system.discard();
+    return placed.string();
+  };
 
   const std::vector<std::string> first = {"-snld20", "x", "-y", zip_path, "-o" + places.system_folder.string()};
   log_args(first);
-  if (!places.extractor) return places.extractor.error();
   auto system_attempt = extract(*places.extractor, first);
   if (!system_attempt) return system_attempt.error();
-  if (system_attempt->exit_code == 0) return system_bundle.string();
+  if (system_attempt->exit_code == 0) return keep(system_bundle);
+  earlier_system.clear_leftovers();
 
   // The fallback needs the same link switch: without it 7-Zip refuses a bundle's framework links
   // (Versions/Current/…) as dangerous and the user-folder install could never succeed.
@@ -78,7 +85,7 @@ Result<std::string> place_application(const std::string& zip_path, const Placeme
   log_args(second);
   auto user_attempt = extract(*places.extractor, second);
   if (!user_attempt) return user_attempt.error();
-  if (user_attempt->exit_code == 0) return user_bundle.string();
+  if (user_attempt->exit_code == 0) return keep(user_bundle);
 
   return fail("Applications: " + system_attempt->report + ",\n " + user_attempt->report);
 }

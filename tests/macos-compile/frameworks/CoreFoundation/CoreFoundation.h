@@ -1,5 +1,6 @@
 // Declarations of the CoreFoundation API the macOS layer uses, from Apple's documentation
-// (CFBase.h, CFString.h, CFNumber.h, CFDictionary.h). Compile check only; see ../README.md.
+// (CFBase.h, CFString.h, CFNumber.h, CFDictionary.h, CFURL.h, CFError.h). Compile check only; see
+// ../README.md.
 #pragma once
 #include <stdint.h>
 
@@ -10,6 +11,8 @@ extern "C" {
 #endif
 
 typedef unsigned char Boolean;
+typedef unsigned char UInt8;
+typedef int32_t OSStatus;
 typedef signed long CFIndex;
 typedef unsigned long CFTypeID;
 typedef const void* CFTypeRef;
@@ -19,6 +22,8 @@ typedef const struct __CFString* CFStringRef;
 typedef const struct __CFNumber* CFNumberRef;
 typedef const struct __CFDictionary* CFDictionaryRef;
 typedef struct __CFDictionary* CFMutableDictionaryRef;
+typedef const struct __CFURL* CFURLRef;
+typedef struct __CFError* CFErrorRef;
 
 // CFBase.h
 extern const CFAllocatorRef kCFAllocatorDefault INSTALLER_MACOS(10.0);
@@ -31,6 +36,8 @@ CFTypeID CFStringGetTypeID(void) INSTALLER_MACOS(10.0);
 CFIndex CFStringGetLength(CFStringRef theString) INSTALLER_MACOS(10.0);
 CFIndex CFStringGetMaximumSizeForEncoding(CFIndex length, CFStringEncoding encoding) INSTALLER_MACOS(10.0);
 Boolean CFStringGetCString(CFStringRef theString, char* buffer, CFIndex bufferSize, CFStringEncoding encoding)
+    INSTALLER_MACOS(10.0);
+CFStringRef CFStringCreateWithCString(CFAllocatorRef alloc, const char* cStr, CFStringEncoding encoding)
     INSTALLER_MACOS(10.0);
 #define CFSTR(cStr) ((CFStringRef)__builtin___CFStringMakeConstantString("" cStr ""))
 
@@ -46,6 +53,13 @@ CFTypeID CFDictionaryGetTypeID(void) INSTALLER_MACOS(10.0);
 const void* CFDictionaryGetValue(CFDictionaryRef theDict, const void* key) INSTALLER_MACOS(10.0);
 void CFDictionaryApplyFunction(CFDictionaryRef theDict, CFDictionaryApplierFunction applier, void* context)
     INSTALLER_MACOS(10.0);
+
+// CFURL.h
+CFURLRef CFURLCreateFromFileSystemRepresentation(CFAllocatorRef allocator, const UInt8* buffer, CFIndex bufLen,
+                                                 Boolean isDirectory) INSTALLER_MACOS(10.0);
+
+// CFError.h
+CFStringRef CFErrorCopyDescription(CFErrorRef err) INSTALLER_MACOS(10.5);
 
 // CFRunLoop.h (the macOS single-instance test runs the main run loop, which drains the main queue)
 typedef double CFTimeInterval;
