@@ -1,7 +1,7 @@
 #include "commands/file_commands.hpp"
 
 #include "files/app_placement.hpp"
-#include "files/file_digest.hpp"
+#include "files/release_check.hpp"
 #include "platform/process_info.hpp"
 #include "platform/user_folders.hpp"
 
@@ -9,10 +9,13 @@ namespace installer {
 
 void add_file_commands(CommandTable& table) {
   table.add({"verify_file",
-             {{"filepath", ArgType::String}, {"sha512", ArgType::String}},
+             {{"filepath", ArgType::String}, {"sha512", ArgType::String}, {"signature", ArgType::OptionalString}},
              Runs::Background,
-             [](const Args& args) -> Result<Json> {
-               return Json(file_matches_sha512(args.string("filepath"), args.string("sha512")));
+             [keys = configured_release_keys()](const Args& args) -> Result<Json> {
+               auto verified = verify_release_archive(args.string("filepath"), args.string("sha512"),
+                                                      args.optional_string("signature"), keys);
+               if (!verified) return verified.error();
+               return Json(*verified);
              }});
   table.add({"install_mac",
              {{"zipPath", ArgType::String}},
