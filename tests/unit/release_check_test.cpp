@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <variant>
 #include <vector>
 
 #include "core/base64.hpp"
@@ -17,10 +16,11 @@ namespace {
 
 const std::string kArchive = "PK\x03\x04 the genuine archive, signed by its publisher";
 
-std::string digest_of(const std::filesystem::path& file) { return sha512_base64_of_file(file).value(); }
+std::string digest_of(const std::filesystem::path& file) { return sha512_base64_of_file(file).value_or(""); }
 
 std::string signature_of(const std::filesystem::path& file, const ReleaseSecretKey& key) {
-  return sign_release_digest(sha512_of_file(file).value(), key);
+  const auto digest = sha512_of_file(file);
+  return digest ? sign_release_digest(*digest, key) : "";
 }
 
 // The same 72 bytes in a form that is not the standard padded Base64 the description carries.
@@ -29,20 +29,18 @@ std::string bytes_of(std::size_t size) {
   return base64(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
+// The command's value ("true", "false") or its error text.
+using Answer = std::string;
+
 struct Verdict {
-  std::variant<bool, std::string> answer;  // the command's value, or its error text
+  Answer answer;
   bool archive_kept;
 };
 
 Verdict verify(const std::filesystem::path& file, const std::string& sha512, const std::optional<std::string>& signature,
                const std::vector<ReleasePublicKey>& keys) {
   auto result = verify_release_archive(file, sha512, signature, keys);
-  Verdict verdict{false, std::filesystem::exists(file)};
-  if (result)
-    verdict.answer = *result;
-  else
-    verdict.answer = result.error().text;
-  return verdict;
+  return {result ? (*result ? "true" : "false") : result.error().text, std::filesystem::exists(file)};
 }
 
 }  // namespace
@@ -61,26 +59,26 @@ TEST(ReleaseSignature, OnlyAnArchiveSignedByAConfiguredKeyPasses) {
     std::optional<std::string> (*signature)(const std::filesystem::path& genuine, const ReleaseSecretKey&,
                                             const ReleaseSecretKey&, const ReleaseSecretKey&);
     const std::vector<ReleasePublicKey>* keys;
-    std::variant<bool, std::string> answer;
+    Answer answer;
     bool archive_kept;
   };
   using Keys = const ReleaseSecretKey&;
   const Case cases[] = {
       {"round trip", kArchive, [](auto& g, Keys p, Keys, Keys) -> std::optional<std::string> { return signature_of(g, p); },
-       &only_publisher, true, true},
+       &only_publisher, "true", true},
       {"one byte changed, digest updated to match, the old signature", kArchive.substr(0, 5) + "X" + kArchive.substr(6),
        [](auto& g, Keys p, Keys, Keys) -> std::optional<std::string> { return signature_of(g, p); }, &only_publisher,
-       std::string("File validation failed, signature does not match"), false},
+       Answer("File validation failed, signature does not match"), false},
       {"signed by another key", kArchive, [](auto& g, Keys, Keys, Keys s) -> std::optional<std::string> { return signature_of(g, s); },
-       &only_publisher, std::string("File validation failed, signed by an unknown key"), false},
+       &only_publisher, Answer("File validation failed, signed by an unknown key"), false},
       {"no signature while keys exist", kArchive, [](auto&, Keys, Keys, Keys) -> std::optional<std::string> { return std::nullopt; },
-       &only_publisher, std::string("File validation failed, not signed"), false},
+       &only_publisher, Answer("File validation failed, not signed"), false},
       {"an empty signature", kArchive, [](auto&, Keys, Keys, Keys) -> std::optional<std::string> { return ""; },
-       &only_publisher, std::string("File validation failed, not signed"), false},
+       &only_publisher, Answer("File validation failed, not signed"), false},
       {"the second of two keys", kArchive, [](auto& g, Keys, Keys r, Keys) -> std::optional<std::string> { return signature_of(g, r); },
-       &both, true, true},
+       &both, "true", true},
       {"the first of two keys", kArchive, [](auto& g, Keys p, Keys, Keys) -> std::optional<std::string> { return signature_of(g, p); },
-       &both, true, true},
+       &both, "true", true},
       // The key id is only a name: a stranger's signature under the publisher's key id is no signature.
       {"a stranger's signature under the publisher's key id", kArchive,
        [](auto& g, Keys p, Keys, Keys s) -> std::optional<std::string> {
@@ -88,25 +86,25 @@ TEST(ReleaseSignature, OnlyAnArchiveSignedByAConfiguredKeyPasses) {
          // 12 characters are the first 9 bytes: the 8-byte key id and one byte of the signature.
          return forged.substr(0, 12) + other.substr(12);
        },
-       &only_publisher, std::string("File validation failed, signature does not match"), false},
+       &only_publisher, Answer("File validation failed, signature does not match"), false},
       {"not Base64", kArchive, [](auto&, Keys, Keys, Keys) -> std::optional<std::string> { return "not*a*signature"; },
        &only_publisher,
-       std::string("File validation failed, signature is not the Base64 of a key id and an Ed25519 signature"), false},
+       Answer("File validation failed, signature is not the Base64 of a key id and an Ed25519 signature"), false},
       {"Base64 of the wrong length (71 bytes)", kArchive, [](auto&, Keys, Keys, Keys) -> std::optional<std::string> { return bytes_of(71); },
        &only_publisher,
-       std::string("File validation failed, signature is not the Base64 of a key id and an Ed25519 signature"), false},
+       Answer("File validation failed, signature is not the Base64 of a key id and an Ed25519 signature"), false},
       {"Base64 of the wrong length (73 bytes)", kArchive, [](auto&, Keys, Keys, Keys) -> std::optional<std::string> { return bytes_of(73); },
        &only_publisher,
-       std::string("File validation failed, signature is not the Base64 of a key id and an Ed25519 signature"), false},
+       Answer("File validation failed, signature is not the Base64 of a key id and an Ed25519 signature"), false},
       {"a valid signature with a line break after it", kArchive,
        [](auto& g, Keys p, Keys, Keys) -> std::optional<std::string> { return signature_of(g, p) + "\n"; }, &only_publisher,
-       std::string("File validation failed, signature is not the Base64 of a key id and an Ed25519 signature"), false},
+       Answer("File validation failed, signature is not the Base64 of a key id and an Ed25519 signature"), false},
       {"no keys: unsigned, the digest alone decides as before", kArchive,
-       [](auto&, Keys, Keys, Keys) -> std::optional<std::string> { return std::nullopt; }, &none, true, true},
+       [](auto&, Keys, Keys, Keys) -> std::optional<std::string> { return std::nullopt; }, &none, "true", true},
       {"no keys: a signature is not even read", kArchive,
-       [](auto&, Keys, Keys, Keys) -> std::optional<std::string> { return "not*a*signature"; }, &none, true, true},
+       [](auto&, Keys, Keys, Keys) -> std::optional<std::string> { return "not*a*signature"; }, &none, "true", true},
       {"no keys: a replaced archive with its digest passes, as before", kArchive + "!",
-       [](auto& g, Keys p, Keys, Keys) -> std::optional<std::string> { return signature_of(g, p); }, &none, true, true},
+       [](auto& g, Keys p, Keys, Keys) -> std::optional<std::string> { return signature_of(g, p); }, &none, "true", true},
   };
   for (const auto& c : cases) {
     ScratchDir dir;
@@ -129,14 +127,14 @@ TEST(ReleaseSignature, ADigestMismatchIsFalseAndRemovesTheArchiveOnlyWhenKeysExi
   const std::string wrong = digest_of(dir / "other.zip");
   // Today's answer, file untouched.
   Verdict plain = verify(dir / "archive.zip", wrong, signature, {});
-  EXPECT_EQ(plain.answer, (std::variant<bool, std::string>(false)));
+  EXPECT_EQ(plain.answer, Answer("false"));
   EXPECT_TRUE(plain.archive_kept);
   // With keys: still false (the page's "data inconsistent"), and the archive is gone.
   Verdict keyed = verify(dir / "archive.zip", wrong, signature, {public_half(publisher)});
-  EXPECT_EQ(keyed.answer, (std::variant<bool, std::string>(false)));
+  EXPECT_EQ(keyed.answer, Answer("false"));
   EXPECT_FALSE(keyed.archive_kept);
   // Something that is no file stays false and is never removed.
-  EXPECT_EQ(verify(dir.path(), wrong, signature, {public_half(publisher)}).answer, (std::variant<bool, std::string>(false)));
+  EXPECT_EQ(verify(dir.path(), wrong, signature, {public_half(publisher)}).answer, Answer("false"));
   EXPECT_TRUE(std::filesystem::is_directory(dir.path()));
 }
 
