@@ -11,7 +11,8 @@ import { unusedComponentCss } from "./vite-plugins/unused-component-css";
 
 // The operator's settings are chosen at build time; the host build passes the same file.
 const settingsFile = resolve(__dirname, process.env.INSTALLER_SETTINGS ?? "../settings/production.json");
-const settings = JSON.parse(readFileSync(settingsFile, "utf8"));
+// The release keys are the host's alone: the page never verifies releases and never gets them.
+const { release_public_keys: _hostOnly, ...settings } = JSON.parse(readFileSync(settingsFile, "utf8"));
 
 export default defineConfig({
   // The window's content is a fixed 600 × 400.

@@ -42,6 +42,18 @@ describe("parseInstallInfo", () => {
     expect(typeof info.version).toBe("string");
   });
 
+  it.each<[string, string, string | undefined]>([
+    ["a Base64 signature, as written", "signature: AAECAwQFBgc+/w==", "AAECAwQFBgc+/w=="],
+    ["a number-like signature, as written", "signature: 1e3", "1e3"],
+    ["an empty signature: empty, so the host calls it unsigned", "signature:", ""],
+    ["a list as signature: empty", "signature: [a, b]", ""],
+    ["no signature: absent", "size: 1", undefined],
+  ])("%s", async (_, text, signature) => {
+    const info = await parseInstallInfo(`version: 1.4.2${rest}\n${text}\n`);
+    expect(info.signature).toBe(signature);
+    expect("signature" in info).toBe(signature !== undefined);
+  });
+
   it("keeps the other two members as written too, and every other member as parsed", async () => {
     const info = await parseInstallInfo("version: 1\npath: 20240305\nsha512: 1e3\nsize: 42\n");
     expect(info).toEqual({ version: "1", path: "20240305", sha512: "1e3", size: 42 });

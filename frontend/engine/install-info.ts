@@ -6,11 +6,16 @@ import { failureText } from "./failure";
 import { fetchWithProxyFallback } from "./http-fallback";
 import { localStore, userAgent } from "./web-env";
 
-/** The parsed release description. Only these three members are read; the rest is kept as is. */
+/**
+ * The parsed release description. Only these members are read; the rest is kept as is. `signature`
+ * is the publisher's signature of the archive, which only the host checks (with the keys built into
+ * it); it is absent from descriptions published without one.
+ */
 export interface InstallInfo {
   version: string;
   path: string;
   sha512: string;
+  signature?: string;
   [key: string]: unknown;
 }
 
@@ -44,7 +49,7 @@ function exceedsUtf8Bytes(text: string, limit: number): boolean {
 }
 
 /**
- * Reads the release description. The three members the installer uses are taken as written, as
+ * Reads the release description. The three members the installer needs are taken as written, as
  * text, when YAML would make them a number or another non-text value (also through an alias), so
  * "2.0" names the archive installer-2.0.zip and not installer-2.zip. A document that lacks one of
  * them as a non-empty scalar is refused: a server's error page that happens to parse as YAML must
@@ -77,6 +82,8 @@ export async function parseInstallInfo(text: string): Promise<InstallInfo> {
   if (missing.length > 0) {
     throw new Error(`${releaseDescriptionName()} is not a release description: no ${missing.join(", ")}`);
   }
+  // Taken as written too; one that is empty or no text at all reaches the host as "", unsigned.
+  if (document.has("signature")) info.signature = written("signature");
   return info as InstallInfo;
 }
 

@@ -69,6 +69,20 @@ describe("installer", () => {
     expect(page.host.callsOf("mac_open_app")).toEqual([{ path: "/Applications/Lumora Melodrift.app", lang: "de" }]);
   });
 
+  it("hands the release's signature to verify_file as written, and a refused signature's text to the failure", async () => {
+    const signature = "AAECAwQFBgc+/w==";
+    page.network.route(SERVER, reply(200, `${doc("p.zip")}signature: ${signature}\n`));
+    const refusal = "File validation failed, signed by an unknown key";
+    hostAnswers({ verify_file: () => { throw refusal; } });
+    const failure = await engine.installer({}).catch((e: unknown) => e);
+
+    expect(page.host.callsOf("verify_file")).toEqual([{ filepath: `${WORK}/installer-1.4.2.zip`, sha512: "q1w2e3==", signature }]);
+    expect(failure).toBeInstanceOf(InstallError);
+    expect(failure).toMatchObject({ step: "verify_file", message: refusal });
+    expect(page.host.callsOf("install_mac")).toEqual([]);
+    expect(steps).toEqual(["info", "download", "verify_file", "none"]);
+  });
+
   const DISK_FULL = "No space left on device (os error 28)";
   type Answers = Record<string, ((args: Record<string, unknown>) => unknown) | undefined>;
   it.each<[string, Answers, InstallStep, string, boolean]>([

@@ -20,6 +20,13 @@ export const MIN_FREE_SPACE = 524288000;
 export const WORK_FOLDER_NAME = `${config.app_name.replace(/\s+/g, "-")}-installer`.toLowerCase();
 const VERIFY_FAILED = "File validation failed, data inconsistent";
 
+/** The downloaded archive with what the release description says it must be. */
+interface DownloadedArchive {
+  path: string;
+  sha512: string;
+  signature: string | undefined;
+}
+
 export interface InstallerOptions {
   downloadProgress?: (progress: DownloadProgress) => void;
   installerLang?: string;
@@ -103,7 +110,7 @@ export class InstallerEngine extends InstallInfoSource {
       this.onInstallerStep("download");
       const archive = await this.download(downloadProgress);
       this.onInstallerStep("verify_file");
-      await this.verify(archive.path, archive.sha512);
+      await this.verify(archive);
       this.onInstallerStep("install");
       await this.install(archive.path);
       this.onInstallerStep("clean");
@@ -170,7 +177,7 @@ export class InstallerEngine extends InstallInfoSource {
     return this._workFolder;
   }
 
-  private async download(progress: InstallerOptions["downloadProgress"]): Promise<{ path: string; sha512: string }> {
+  private async download(progress: InstallerOptions["downloadProgress"]): Promise<DownloadedArchive> {
     const folder = await this.workFolder();
     await invoke("fs_mkdir", { path: folder, recursive: true });
     const info: InstallInfo = this._info ?? (await this.fetchInfo());
@@ -186,11 +193,17 @@ export class InstallerEngine extends InstallInfoSource {
         downloadWithProxyFallback(`${serverUrl}${relative}`, output, options),
       );
     }
-    return { path: output, sha512: info.sha512 };
+    return { path: output, sha512: info.sha512, signature: info.signature };
   }
 
-  private async verify(path: string, sha512: string): Promise<void> {
-    const matches = await invoke<boolean>("verify_file", { filepath: path, sha512 });
+  /**
+   * The host checks the digest and, when it holds release keys, the signature; a refused signature
+   * is its failure, whose text names the cause. A description without a signature leaves the
+   * argument out, as before signatures existed.
+   */
+  private async verify({ path, sha512, signature }: DownloadedArchive): Promise<void> {
+    const args = signature === undefined ? { filepath: path, sha512 } : { filepath: path, sha512, signature };
+    const matches = await invoke<boolean>("verify_file", args);
     if (!matches) throw new Error(VERIFY_FAILED);
   }
 

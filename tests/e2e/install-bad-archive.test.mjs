@@ -2,7 +2,6 @@
 // match fails at placement. Quit in the error dialog then ends the installer without the thank-you
 // page. The primary analytics server rejects everything here, so the events move to the fallback.
 import assert from "node:assert/strict";
-import { createHash } from "node:crypto";
 import { readFileSync } from "node:fs";
 import { after, before, test } from "node:test";
 import { findEvent, resetApplications, text } from "./lib/checks.mjs";
@@ -25,7 +24,8 @@ before(async () => {
   // the release at once.
   const good = readFileSync(servers.archivePath());
   corrupt = good.subarray(0, Math.floor(good.length * 0.6));
-  servers.writeLatest({ sha512: createHash("sha512").update(corrupt).digest("base64") });
+  // Signed by the publisher too: a bad archive that was published, which only placement can catch.
+  servers.writeLatest(servers.signed(corrupt));
   installer = await Installer.launch("bad-archive");
 });
 

@@ -120,9 +120,13 @@ echo "-- verify_file reads regular files only"
 printf 'abc' >"$work/abc"
 mkfifo "$work/fifo"
 abc_digest=$(openssl dgst -sha512 -binary "$work/abc" | openssl base64 -A)
+# Signed as a release is, with the loopback flavour's key: the build checks signatures.
+abc_signature=$("$build/tools/publish-release" sign "$root/tests/e2e/product/loopback-release.key" "$work/abc" 1 |
+  sed -n 's/^signature: //p')
 for check in "$work/abc true" "$work/fifo false" "/dev/zero false" "$work false"; do
   file=${check% *} expected=${check##* }
-  answer=$(timeout 30 "$invoke" verify_file "{\"filepath\": \"$file\", \"sha512\": \"$abc_digest\"}" || true)
+  answer=$(timeout 30 "$invoke" verify_file \
+    "{\"filepath\": \"$file\", \"sha512\": \"$abc_digest\", \"signature\": \"$abc_signature\"}" || true)
   [ "$answer" = "{\"ok\":$expected}" ] && pass "verify_file $file: $expected" ||
     fail "verify_file $file answered '$answer', expected $expected"
 done

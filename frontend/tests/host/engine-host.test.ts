@@ -2,7 +2,8 @@
 // fs_remove, get_system_info, the HTTP facility) against loopback servers that record what arrived.
 
 import { createHash, randomBytes } from "node:crypto";
-import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
@@ -17,9 +18,22 @@ import { runHostStartupScript } from "../support/host-startup-script.mjs";
 import { InvokeHost } from "./invoke-host";
 import { header, RecordingServer, type RawRequest } from "./recording-server";
 
-const harness = resolve(process.env.INSTALLER_BUILD_DIR ?? "../build/loopback", "tools/invoke");
+const build = resolve(process.env.INSTALLER_BUILD_DIR ?? "../build/loopback");
+const harness = resolve(build, "tools/invoke");
 const ARCHIVE = randomBytes(300 * 1024 + 17);
 const DIGEST = createHash("sha512").update(ARCHIVE).digest("base64");
+/** The archive's signature by the loopback flavour's release key, made by the publisher tool. */
+const SIGNATURE = (() => {
+  const folder = mkdtempSync(join(tmpdir(), "engine-host-release-"));
+  try {
+    writeFileSync(join(folder, "archive.zip"), ARCHIVE);
+    const description = execFileSync(resolve(build, "tools/publish-release"),
+      ["sign", resolve("../tests/e2e/product/loopback-release.key"), join(folder, "archive.zip"), "2.0"], { encoding: "utf8" });
+    return /^signature: (.*)$/m.exec(description)![1];
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+})();
 /** Loopback ports of this suite's range: a recording forward proxy, and one where nothing listens. */
 const PROXY_PORT = 19414;
 const DEAD_PROXY = "http://127.0.0.1:19419";
@@ -64,7 +78,8 @@ function realHost(env: NodeJS.ProcessEnv = {}) {
 }
 
 const text = (request: RawRequest) => request.body.toString("utf8");
-const yml = (version: string, path: string, sha512 = DIGEST) => `version: ${version}\npath: ${path}\nsha512: ${sha512}\nreleaseDate: '2024-03-05'\n`;
+const yml = (version: string, path: string, sha512 = DIGEST) =>
+  `version: ${version}\npath: ${path}\nsha512: ${sha512}\nreleaseDate: '2024-03-05'\nsignature: ${SIGNATURE}\n`;
 
 beforeAll(async () => {
   // The window injects its start-up script before the page runs; the harness has no window.

@@ -2,8 +2,8 @@
 
 #include "core/diagnostic.hpp"
 #include "files/app_placement.hpp"
-#include "files/file_digest.hpp"
 #include "files/placed_code_check.hpp"
+#include "files/release_check.hpp"
 #include "platform/process_info.hpp"
 #include "platform/user_folders.hpp"
 
@@ -11,10 +11,13 @@ namespace installer {
 
 void add_file_commands(CommandTable& table) {
   table.add({"verify_file",
-             {{"filepath", ArgType::String}, {"sha512", ArgType::String}},
+             {{"filepath", ArgType::String}, {"sha512", ArgType::String}, {"signature", ArgType::OptionalString}},
              Runs::Background,
-             [](const Args& args) -> Result<Json> {
-               return Json(file_matches_sha512(args.string("filepath"), args.string("sha512")));
+             [keys = configured_release_keys()](const Args& args) -> Result<Json> {
+               auto verified = verify_release_archive(args.string("filepath"), args.string("sha512"),
+                                                      args.optional_string("signature"), keys);
+               if (!verified) return verified.error();
+               return Json(*verified);
              }});
   table.add({"install_mac",
              {{"zipPath", ArgType::String}},

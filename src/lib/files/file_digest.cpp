@@ -39,7 +39,7 @@ UniqueFd open_regular_file(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::optional<std::string> sha512_base64_of_file(const std::filesystem::path& file) {
+std::optional<platform::Sha512Digest> sha512_of_file(const std::filesystem::path& file) {
   if (!is_system_text(file.native())) return std::nullopt;
   UniqueFd input = open_regular_file(file);
   if (!input) return std::nullopt;
@@ -55,9 +55,15 @@ std::optional<std::string> sha512_base64_of_file(const std::filesystem::path& fi
     if (n == 0) break;
     if (!digest.update(buffer.data(), static_cast<std::size_t>(n))) return std::nullopt;
   }
-  const auto value = digest.finish();
-  if (!value) return std::nullopt;
-  return base64(value->data(), value->size());
+  return digest.finish();
+}
+
+std::string sha512_base64(const platform::Sha512Digest& digest) { return base64(digest.data(), digest.size()); }
+
+std::optional<std::string> sha512_base64_of_file(const std::filesystem::path& file) {
+  const auto digest = sha512_of_file(file);
+  if (!digest) return std::nullopt;
+  return sha512_base64(*digest);
 }
 
 bool file_matches_sha512(const std::filesystem::path& file, const std::string& expected) {

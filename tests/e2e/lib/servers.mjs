@@ -1,7 +1,7 @@
 // The loopback servers of one end-to-end run: nginx as update and time server, the recording
 // analytics (primary, fallback) and feedback servers. Each test file starts its own set and stops
 // exactly the processes it started.
-import { spawn } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from "node:fs";
 import net from "node:net";
 import os from "node:os";
@@ -12,6 +12,14 @@ import { waitFor } from "./webdriver.mjs";
 export const E2E_DIR = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 export const PORTS = { update: 18080, analyticsPrimary: 18081, analyticsFallback: 18082, feedback: 18083 };
 export const UPDATE_URL = `http://127.0.0.1:${PORTS.update}/melodrift-update-mac`;
+
+/** The private half of the loopback flavour's release key; only the tests and the demo sign with it. */
+export const RELEASE_KEY = path.join(E2E_DIR, "product", "loopback-release.key");
+
+/** The publisher tool of the build under test. */
+export function publisherTool() {
+  return path.join(process.env.INSTALLER_BUILD_DIR ?? path.join(E2E_DIR, "..", "..", "build", "loopback"), "tools", "publish-release");
+}
 
 /** Where the demo product was built (tests/e2e/product/build), made once per suite run. */
 export function productDir() {
@@ -125,11 +133,23 @@ export class Servers {
     copyFileSync(path.join(dir, "latest-mac.yml"), path.join(this.root, "latest-mac.yml"));
   }
 
-  /** The demo product's release description as built: {version, path, sha512}. */
+  /**
+   * The demo product's release description as built by the publisher tool: {version, path, sha512,
+   * signature} (the tool single-quotes the texts).
+   */
   release() {
     const text = readFileSync(path.join(productDir(), "latest-mac.yml"), "utf8");
-    const field = (name) => text.match(new RegExp(`^${name}: (.*)$`, "m"))[1].trim();
-    return { version: field("version"), path: field("path"), sha512: field("sha512") };
+    const field = (name) => text.match(new RegExp(`^${name}: (.*)$`, "m"))[1].trim().replace(/^'(.*)'$/, "$1");
+    return { version: field("version"), path: field("path"), sha512: field("sha512"), signature: field("signature") };
+  }
+
+  /** The digest and the publisher's signature of `data`, made with the tests' release key. */
+  signed(data) {
+    const file = path.join(this.run, "signed.zip");
+    writeFileSync(file, data);
+    const description = execFileSync(publisherTool(), ["sign", RELEASE_KEY, file, "0"], { encoding: "utf8" });
+    const field = (name) => description.match(new RegExp(`^${name}: (.*)$`, "m"))[1];
+    return { sha512: field("sha512"), signature: field("signature") };
   }
 
   archivePath() {
