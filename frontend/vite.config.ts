@@ -4,6 +4,7 @@ import react from "@vitejs/plugin-react";
 import { readFileSync } from "node:fs";
 import { resolve } from "node:path";
 import { buildTargets } from "./floor/browsers.mjs";
+import { contentSecurityPolicyPlugin } from "./vite-plugins/content-security-policy";
 import { neverApplyingCss } from "./vite-plugins/never-applying-css";
 import { prerenderWelcome } from "./vite-plugins/prerender-welcome";
 import { rasterSvg } from "./vite-plugins/raster-svg";
@@ -15,8 +16,16 @@ const settingsFile = resolve(__dirname, process.env.INSTALLER_SETTINGS ?? "../se
 const { release_public_keys: _hostOnly, ...settings } = JSON.parse(readFileSync(settingsFile, "utf8"));
 
 export default defineConfig({
-  // The window's content is a fixed 600 × 400.
-  plugins: [react(), rasterSvg(), unusedComponentCss(), neverApplyingCss({ windowWidth: 600 }), prerenderWelcome()],
+  // The window's content is a fixed 600 × 400. The page's Content-Security-Policy is made last, from
+  // the page as every other step left it.
+  plugins: [
+    react(),
+    rasterSvg(),
+    unusedComponentCss(),
+    neverApplyingCss({ windowWidth: 600 }),
+    prerenderWelcome(),
+    contentSecurityPolicyPlugin(),
+  ],
   root: __dirname,
   base: "/",
   define: { __INSTALLER_SETTINGS__: JSON.stringify(settings) },
@@ -24,6 +33,9 @@ export default defineConfig({
     outDir: process.env.FRONTEND_OUT_DIR ?? "dist",
     emptyOutDir: true,
     assetsInlineLimit: 0,
+    // The page may not fetch (its policy's connect-src), and every web view it runs in either
+    // preloads modules itself or merely goes without.
+    modulePreload: { polyfill: false },
     // The oldest WebKit the window runs on, from package.json's "browserslist" (floor/browsers.mjs).
     target: buildTargets("scripts"),
     cssTarget: buildTargets("styles"),

@@ -8,7 +8,8 @@
 # 127.0.0.1:19002) in order and before its answer, the opener, the window's queries, the clipboard
 # (read back with xclip), refused navigation, hide, show and
 # drag, message dialogs, refused and allowed close, shared local storage, the served files, answers
-# after a navigation, the page loaded again after its web process is killed (with stand-in update and
+# after a navigation, the window painting on beside a silent client of the single-instance name and
+# a second start bringing it forward, the page loaded again after its web process is killed (with stand-in update and
 # analytics servers on the loopback settings' ports 18080 and 18081).
 #
 # Runs in a private network namespace: the single-instance facility lives there, so an installer
@@ -21,6 +22,7 @@ build=${INSTALLER_BUILD_DIR:-$root/build/loopback}
 bundle=${INSTALLER_BUNDLE:-$build/bundle/Lumora Melodrift Installer.app}
 test_script="$root/frontend/tests/window/window-shell.mjs"
 export FIRST_FRAME_PROBE="$build/tests/window/first_frame_probe"
+export FRAME_INTERVAL_PROBE="$build/tests/window/frame_interval_probe"
 shots="$build/screenshots"
 
 if [ "${1-}" = --inside ]; then
@@ -39,7 +41,7 @@ if [ "${1-}" = --inside ]; then
 fi
 
 [ "$(id -u)" -eq 0 ] || { echo "20-window: needs root (network namespace)" >&2; exit 1; }
-[ -x "$bundle/Contents/MacOS/lumora-melodrift-installer" ] && [ -x "$FIRST_FRAME_PROBE" ] || { echo "20-window: build the bundle first" >&2; exit 1; }
+[ -x "$bundle/Contents/MacOS/lumora-melodrift-installer" ] && [ -x "$FIRST_FRAME_PROBE" ] && [ -x "$FRAME_INTERVAL_PROBE" ] || { echo "20-window: build the bundle first" >&2; exit 1; }
 
 runner=""
 cleanup() { if [ -n "$runner" ]; then kill "$runner" 2>/dev/null || true; wait "$runner" 2>/dev/null || true; fi; }

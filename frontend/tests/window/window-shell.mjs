@@ -1,7 +1,7 @@
 // The installer's real window under a virtual display, driven through WebKitWebDriver.
 // Usage: node window-shell.mjs <bundle> <output folder>
 // Needs DISPLAY (run under xvfb-run with a 1280x800 screen), WebKitWebDriver, xwininfo, xdotool, xclip,
-// ImageMagick, and FIRST_FRAME_PROBE: the path of the first-frame probe (tests/window).
+// ImageMagick, FIRST_FRAME_PROBE and FRAME_INTERVAL_PROBE: the paths of the window probes (tests/window).
 // Writes <output folder>/window.png, a capture of the window as the user sees it, and
 // first-frame-first.png / first-frame-settled.png, the first frame that showed anything and the one
 // the window settled on.
@@ -396,6 +396,12 @@ async function secondRun(driver) {
   equal(await session.run("return localStorage.getItem('window-shell-probe')"), "kept", "another copy of the installer sees the stored values");
   check(existsSync(join(env.XDG_DATA_HOME, identifier, "localstorage")), "local storage lives in the data folder keyed by the identifier");
 
+  // A document without page scripts shows exactly what the start-up script defines. Calls still being
+  // answered when it replaces the page must not hold back the answers of the new document (checked
+  // with the dialogs below, whose calls are the first ones it makes).
+  await session.run("setInterval(() => { for (let i = 0; i < 100; i++) window.__probe.call('app.name'); }, 1); return null");
+  await session.navigate("app://localhost/not-embedded");
+  // Asked from the document without the page, whose policy lets the page itself fetch nothing.
   const served = await session.runAsync(scripts.fetchAll, ["/", "/index.html?x=1", "/no-such-file.js", "/../../etc/passwd", "/%2e%2e/etc/passwd"]);
   equal(
     served.map(({ path, status, type }) => [path, status, status === 200 ? type : null]),
@@ -408,12 +414,6 @@ async function secondRun(driver) {
     ],
     "the page's origin serves the embedded files and nothing else",
   );
-
-  // A document without page scripts shows exactly what the start-up script defines. Calls still being
-  // answered when it replaces the page must not hold back the answers of the new document (checked
-  // with the dialogs below, whose calls are the first ones it makes).
-  await session.run("setInterval(() => { for (let i = 0; i < 100; i++) window.__probe.call('app.name'); }, 1); return null");
-  await session.navigate("app://localhost/not-embedded");
   equal(await session.run(scripts.injectedGlobals), ["arch", "byArch", "byOs", "os"], "the start-up script defines the four globals and nothing else");
 
   // Message dialogs: Return accepts, Escape cancels, the page is still answered while one is open
@@ -444,6 +444,55 @@ async function secondRun(driver) {
   await waitFor(() => dialogWindow() !== undefined);
   await session.run("setTimeout(() => window.__probe.call('window.destroy'), 100); return null");
   check(await waitFor(() => installerWindows().length === 0 && dialogWindow() === undefined), "window.destroy closes the window and its open dialog");
+  await session.end();
+}
+
+const SILENT_CLIENT = `import socket, sys
+peer = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+peer.connect("\\0" + sys.argv[1])
+print("connected", flush=True)
+sys.stdin.read()`;
+
+async function silentNeighbour(driver) {
+  // A local process that connects to the running copy's single-instance name and sends nothing must
+  // not stop the window: it keeps painting a page that changes in every frame, and a real second
+  // start still brings it forward.
+  const session = await openWindow(driver, bundle);
+  const [win] = installerWindows();
+  const [pid] = processesFrom(realpathSync(executableIn(bundle)));
+  await session.run(
+    "const square = document.body.appendChild(document.createElement('div'));" +
+      "Object.assign(square.style, {position: 'fixed', left: '0', top: '0', width: '40px', height: '40px', zIndex: '9999'});" +
+      "let n = 0; (function paint() { square.style.background = n++ % 2 ? '#000' : '#fff'; requestAnimationFrame(paint); })(); return null",
+  );
+  // Node cannot reach an abstract socket name; Python can. The client (given the name without its
+  // leading NUL) holds the connection until its standard input closes.
+  const silent = spawn("python3", ["-c", SILENT_CLIENT, `${identifier}.${process.getuid()}`], { stdio: ["pipe", "pipe", "inherit"] });
+  const connected = await new Promise((resolve) => {
+    silent.stdout.once("data", (line) => resolve(String(line).trim() === "connected"));
+    silent.once("close", () => resolve(false));
+  });
+  check(connected, "a silent client is connected to the running copy's single-instance name");
+  const probe = spawn(process.env.FRAME_INTERVAL_PROBE, [pid, "5000"], { stdio: ["ignore", "pipe", "inherit"] });
+  let report = "";
+  probe.stdout.on("data", (chunk) => (report += chunk));
+  await new Promise((resolve) => probe.on("close", resolve));
+  const { frames, largest_interval_ms: largest, p95_interval_ms: p95 } = JSON.parse(report);
+  // Read off the main thread, the silent client costs the window no frame; read on it, the window
+  // stood still for the whole read limit (1 s). A machine busy with other work may itself delay a
+  // single frame by some hundred milliseconds, so the longest gap is held to half the read limit and
+  // the frames' pace (95 in 100 gaps) to under 100 ms.
+  check(frames > 50 && p95 < 100 && largest < 500, "a client that connects and stays silent for 5 s does not stop the window painting", { frames, p95, largest });
+  console.log(`# ${frames} frames in 5 s beside a silent client; gaps: 95 in 100 under ${p95} ms, the longest ${largest} ms`);
+
+  await call(session, "window.hide");
+  check(await waitFor(() => mapState(win.id) === "IsUnMapped"), "the window is hidden before the second start");
+  const second = spawnSync(executableIn(bundle), ["--second"], { env, stdio: "ignore", timeout: 30000 });
+  equal(second.status, 0, "the second start beside the silent client hands over and ends with status 0");
+  check(await waitFor(() => mapState(win.id) === "IsViewable"), "the second start brings the window forward");
+  silent.stdin.end();
+  await session.run("setTimeout(() => window.__probe.call('window.destroy'), 100); return null");
+  await waitFor(() => installerWindows().length === 0);
   await session.end();
 }
 
@@ -499,6 +548,7 @@ try {
   driver = await startDriver(driverPort, env);
   await firstRun(driver);
   await secondRun(driver);
+  await silentNeighbour(driver);
   await crashedPage();
 } catch (error) {
   failures++;

@@ -10,7 +10,11 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include "core/unique_fd.hpp"
 #include "platform/single_instance.hpp"
 
 using namespace installer;
@@ -43,6 +47,22 @@ AbstractAddress abstract_address(const std::string& name) {
   std::memcpy(a.address.sun_path + 1, name.data(), name.size());
   a.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
   return a;
+}
+
+// A connection of this user to the running copy's name, left for the test to write to or not.
+UniqueFd connect_to(const std::string& identifier) {
+  const auto address = abstract_address(instance_name(identifier, ::getuid()));
+  UniqueFd peer(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (::connect(peer.get(), reinterpret_cast<const sockaddr*>(&address.address), address.length) != 0) return {};
+  return peer;
+}
+
+// Whether the running copy has closed its end of `peer`, waiting up to `wait_ms` for it.
+bool closed_by_listener(int peer, int wait_ms) {
+  pollfd polled{peer, POLLIN, 0};
+  if (::poll(&polled, 1, wait_ms) != 1) return false;
+  char byte;
+  return ::recv(peer, &byte, 1, MSG_DONTWAIT) <= 0;
 }
 
 }  // namespace
@@ -86,7 +106,9 @@ TEST(SingleInstance, OtherUsersNeitherReachNorImpersonateTheRunningCopy) {
     int peer = ::socket(AF_UNIX, SOCK_STREAM, 0);
     if (::connect(peer, reinterpret_cast<const sockaddr*>(&address.address), address.length) != 0) ::_exit(11);
     const std::string message = encode_second_start({{"intruder"}, "/"});
-    ::_exit(::write(peer, message.data(), message.size()) == static_cast<ssize_t>(message.size()) ? 0 : 12);
+    // The running copy may have closed the connection already, having checked the user at once.
+    (void)!::send(peer, message.data(), message.size(), MSG_NOSIGNAL);
+    ::_exit(0);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -130,4 +152,81 @@ TEST(SingleInstance, OtherUsersNeitherReachNorImpersonateTheRunningCopy) {
   ::close(finished[1]);
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "squatter exit " << WEXITSTATUS(status);
+}
+
+// A local process that connects and sends nothing must neither hold up the window's event loop nor
+// the real starts behind it: they are read off the main thread, each with its own deadline.
+TEST(SingleInstance, SilentPeersHoldUpNeitherTheMainLoopNorARealStart) {
+  const std::string id = fresh_identifier();
+  const auto main_thread = std::this_thread::get_id();
+  std::vector<SecondStart> received;
+  bool on_main_thread = true;
+  auto mine = platform::claim_single_instance(id, {{}, "/"}, [&](const SecondStart& s) {
+    on_main_thread = on_main_thread && std::this_thread::get_id() == main_thread;
+    received.push_back(s);
+  });
+  ASSERT_EQ(mine.kind, InstanceClaim::Kind::Primary);
+
+  std::vector<UniqueFd> silent;
+  for (int i = 0; i < 5; ++i) {
+    silent.push_back(connect_to(id));
+    ASSERT_TRUE(silent.back());
+  }
+  const SecondStart second{{"installer", "again"}, "/work"};
+  ASSERT_EQ(platform::claim_single_instance(id, second, [](const SecondStart&) { ADD_FAILURE(); }).kind,
+            InstanceClaim::Kind::HandedOver);
+  pump_until([&] { return !received.empty(); });
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0], second);
+  EXPECT_TRUE(on_main_thread);
+  // Taken while every silent peer is still being waited for, not after they were given up.
+  for (const auto& peer : silent) EXPECT_FALSE(closed_by_listener(peer.get(), 0));
+
+  // Each is given up after its deadline, without a byte of it reaching the main loop.
+  for (const auto& peer : silent) EXPECT_TRUE(closed_by_listener(peer.get(), 3000));
+  pump_until([] { return false; }, 10);
+  EXPECT_EQ(received.size(), 1u);
+}
+
+TEST(SingleInstance, PeersThatAreNoStartCostOnlyTheirOwnConnection) {
+  const std::string id = fresh_identifier();
+  std::vector<SecondStart> received;
+  auto mine = platform::claim_single_instance(id, {{}, "/"}, [&](const SecondStart& s) { received.push_back(s); });
+  ASSERT_EQ(mine.kind, InstanceClaim::Kind::Primary);
+
+  struct Case {
+    const char* what;
+    std::string sent;
+    bool then_close;
+  };
+  const Case cases[] = {
+      {"more than a start can be", std::string(128 * 1024, 'a'), false},
+      {"half a start, then silence", std::string("/work\0half", 9), false},
+      {"no NUL at the end", "/work", true},
+      {"nothing at all", "", true},
+  };
+  std::vector<UniqueFd> peers;
+  for (const auto& c : cases) {
+    UniqueFd peer = connect_to(id);
+    ASSERT_TRUE(peer) << c.what;
+    // The running copy reads while this blocks, and closes its end past the limit.
+    (void)!::send(peer.get(), c.sent.data(), c.sent.size(), MSG_NOSIGNAL);
+    if (c.then_close) ::shutdown(peer.get(), SHUT_WR);
+    peers.push_back(std::move(peer));
+  }
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_TRUE(closed_by_listener(peers[i].get(), 3000)) << cases[i].what;
+
+  // More silent peers than are read at once: the newest still gets through.
+  for (int i = 0; i < 40; ++i) {
+    peers.push_back(connect_to(id));
+    ASSERT_TRUE(peers.back());
+  }
+  const SecondStart second{{"installer"}, "/"};
+  ASSERT_EQ(platform::claim_single_instance(id, second, [](const SecondStart&) { ADD_FAILURE(); }).kind,
+            InstanceClaim::Kind::HandedOver);
+  pump_until([&] { return !received.empty(); });
+  pump_until([] { return false; }, 10);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0], second);
 }

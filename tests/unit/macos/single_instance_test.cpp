@@ -1,5 +1,5 @@
 // The single instance on macOS, run by the macOS CI: the socket in the user's private folder and the
-// dispatch source that hands second starts to the main queue.
+// reader thread that hands second starts to the main queue.
 
 #include <CoreFoundation/CoreFoundation.h>
 #include <gtest/gtest.h>

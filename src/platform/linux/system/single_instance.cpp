@@ -5,7 +5,6 @@
 
 #include "platform/single_instance.hpp"
 
-#include <glib-unix.h>
 #include <glib.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -15,8 +14,10 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 
 #include "core/unique_fd.hpp"
+#include "single_instance/handover_reader.hpp"
 #include "single_instance/handover_stream.hpp"
 
 namespace installer::platform {
@@ -46,35 +47,34 @@ bool peer_is_this_user(int fd) {
   return credentials.uid == ::getuid();
 }
 
+// Runs `on_second_start` on the default main context, which the window's event loop runs.
+void post_to_main_context(std::shared_ptr<std::function<void(const SecondStart&)>> on_second_start,
+                          SecondStart start) {
+  auto* task = new std::function<void()>([on_second_start, start = std::move(start)] { (*on_second_start)(start); });
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT_IDLE,
+      [](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()>*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      task, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+UniqueFd accept_same_user(int listening) {
+  UniqueFd peer(::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC));
+  if (!peer || !peer_is_this_user(peer.get())) return {};
+  return peer;
+}
+
 class SocketListener final : public InstanceListener {
  public:
   SocketListener(UniqueFd socket, std::function<void(const SecondStart&)> on_second_start)
-      : socket_(std::move(socket)), on_second_start_(std::move(on_second_start)) {
-    source_ = g_unix_fd_add(socket_.get(), G_IO_IN, &SocketListener::on_readable, this);
-  }
-  ~SocketListener() override {
-    if (source_) g_source_remove(source_);
-  }
-  SocketListener(const SocketListener&) = delete;
-  SocketListener& operator=(const SocketListener&) = delete;
+      : reader_(std::move(socket), accept_same_user,
+                [shared = std::make_shared<std::function<void(const SecondStart&)>>(std::move(on_second_start))](
+                    SecondStart start) { post_to_main_context(shared, std::move(start)); }) {}
 
  private:
-  static gboolean on_readable(gint, GIOCondition, gpointer self) {
-    static_cast<SocketListener*>(self)->accept_one();
-    return G_SOURCE_CONTINUE;
-  }
-
-  void accept_one() {
-    UniqueFd peer(::accept4(socket_.get(), nullptr, nullptr, SOCK_CLOEXEC));
-    if (!peer || !peer_is_this_user(peer.get())) return;
-    const auto message = receive_handover(peer.get());
-    if (!message) return;
-    if (auto start = decode_second_start(*message)) on_second_start_(*start);
-  }
-
-  UniqueFd socket_;
-  std::function<void(const SecondStart&)> on_second_start_;
-  guint source_ = 0;
+  HandoverReader reader_;
 };
 
 bool hand_over(const Address& address, const SecondStart& self) {

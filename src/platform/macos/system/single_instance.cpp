@@ -17,10 +17,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "core/unique_fd.hpp"
 #include "platform/temp_dir.hpp"
+#include "single_instance/handover_reader.hpp"
 #include "single_instance/handover_stream.hpp"
 
 namespace installer::platform {
@@ -69,53 +71,45 @@ bool peer_is_this_user(int fd) {
   return ::getpeereid(fd, &uid, &gid) == 0 && uid == ::getuid();
 }
 
-// What the listening source owns: freed by the source's cancel handler, on the main queue, once no
-// event handler can run any more.
-struct Listening {
-  UniqueFd socket;
-  std::function<void(const SecondStart&)> on_second_start;
-};
-
-void accept_one(void* context) {
-  auto& listening = *static_cast<Listening*>(context);
-  const UniqueFd peer = close_on_exec(::accept(listening.socket.get(), nullptr, nullptr));
-  if (!peer || !peer_is_this_user(peer.get())) return;
-  const auto message = receive_handover(peer.get());
-  if (!message) return;
-  if (auto start = decode_second_start(*message)) listening.on_second_start(*start);
+UniqueFd accept_same_user(int listening) {
+  UniqueFd peer = close_on_exec(::accept(listening, nullptr, nullptr));
+  if (!peer || !peer_is_this_user(peer.get())) return {};
+  return peer;
 }
 
-void release_listening(void* context) { delete static_cast<Listening*>(context); }
+using OnSecondStart = std::function<void(const SecondStart&)>;
+
+// One start on its way to the main queue, which the application's event loop runs.
+struct PostedStart {
+  std::shared_ptr<OnSecondStart> on_second_start;
+  SecondStart start;
+};
+
+void run_posted_start(void* context) {
+  const std::unique_ptr<PostedStart> posted(static_cast<PostedStart*>(context));
+  (*posted->on_second_start)(posted->start);
+}
 
 class SocketListener final : public InstanceListener {
  public:
-  SocketListener(UniqueFd lock, UniqueFd socket, fs::path socket_path,
-                 std::function<void(const SecondStart&)> on_second_start)
-      : lock_(std::move(lock)), socket_path_(std::move(socket_path)) {
-    const int fd = socket.get();
-    auto* listening = new Listening{std::move(socket), std::move(on_second_start)};
-    // Read events of the listening socket, handled on the main queue, which the application's event
-    // loop runs.
-    source_ = ::dispatch_source_create(DISPATCH_SOURCE_TYPE_READ, static_cast<uintptr_t>(fd), 0,
-                                       ::dispatch_get_main_queue());
-    ::dispatch_set_context(source_, listening);
-    ::dispatch_source_set_event_handler_f(source_, accept_one);
-    ::dispatch_source_set_cancel_handler_f(source_, release_listening);
-    ::dispatch_resume(source_);
-  }
-  // The socket file goes first, then the lock: the next copy to take the lock binds afresh.
-  ~SocketListener() override {
-    ::unlink(socket_path_.c_str());
-    ::dispatch_source_cancel(source_);
-    ::dispatch_release(source_);
-  }
+  SocketListener(UniqueFd lock, UniqueFd socket, fs::path socket_path, OnSecondStart on_second_start)
+      : lock_(std::move(lock)),
+        socket_path_(std::move(socket_path)),
+        reader_(std::move(socket), accept_same_user,
+                [shared = std::make_shared<OnSecondStart>(std::move(on_second_start))](SecondStart start) {
+                  ::dispatch_async_f(::dispatch_get_main_queue(), new PostedStart{shared, std::move(start)},
+                                     run_posted_start);
+                }) {}
+  // The socket file goes first, then the socket (the reader), then the lock: the next copy to take
+  // the lock binds afresh.
+  ~SocketListener() override { ::unlink(socket_path_.c_str()); }
   SocketListener(const SocketListener&) = delete;
   SocketListener& operator=(const SocketListener&) = delete;
 
  private:
   UniqueFd lock_;
   fs::path socket_path_;
-  dispatch_source_t source_ = nullptr;
+  HandoverReader reader_;
 };
 
 UniqueFd listen_at(const fs::path& path, const sockaddr_un& address) {
