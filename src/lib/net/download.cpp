@@ -53,7 +53,8 @@ class FileSink : public ResponseSink {
       const auto* header = find_header(head.headers, "content-range");
       const auto range = header ? parse_content_range(*header) : std::nullopt;
       const auto& expected = *resume_->continuation;
-      if (!range || range->first != expected.offset ||
+      // Only the whole rest, of a body of the recorded length, makes the file whole again.
+      if (!range || range->first != expected.offset || range->last + 1 != range->total ||
           (expected.record.total != 0 && range->total != expected.record.total))
         return start_over();
       offset_ = range->first;
