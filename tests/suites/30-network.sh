@@ -174,16 +174,16 @@ progress_continues() {
   python3 -c '
 import json, sys
 size, cuts = int(sys.argv[2]), [0] + [int(c) for c in sys.argv[3:]]
-starts, last = [], None
+starts, last, final = [], None, None
 for line in map(json.loads, open(sys.argv[1])):
     if "message" not in line: last = None; continue
     m = line["message"]
     if m["total"] != size: sys.exit(print("total", m["total"]))
     if last is None: starts.append(m["progressTotal"] - m["progress"])
     elif m["progressTotal"] != last + m["progress"]: sys.exit(print("gap after", last))
-    last = m["progressTotal"]
+    last = final = m["progressTotal"]
 fits = len(starts) == len(cuts) and all(c - size // 100 <= s <= c for s, c in zip(starts, cuts))
-print("ok" if fits and last == size else "starts %s, last %s" % (starts, last))' "$out/all-messages" "$@"
+print("ok" if fits and final == size else "starts %s, final %s" % (starts, final))' "$out/all-messages" "$@"
 }
 same_as() { cmp -s "$site/$1" "$2" && echo same || echo different; }
 
