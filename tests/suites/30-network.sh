@@ -167,8 +167,8 @@ resume_until_done() {
 }
 # The progress of all calls: total is always the whole size; within a call progressTotal adds up the
 # chunks; each call starts (first progressTotal minus its progress) from the bytes already in the
-# file: at or just below the cut before it (the relay resets the connection, which drops what the
-# host had not read yet, and the write buffer's last bytes are not kept), never back at zero.
+# file: at or just below the cut before it (the write buffer's last bytes are not kept after a
+# failure), never back at zero.
 # progress_continues SIZE CUT... → "ok", or what went wrong.
 progress_continues() {
   python3 -c '
@@ -236,7 +236,8 @@ check "partial file too long: 416, then from zero" "200 416 200" "$(statuses)"
 
 # A record left by another version's download is not trusted: the file is fetched from zero.
 head -c $half /dev/zero >"$out/small.zip"
-printf '{"url":"http://127.0.0.1:%s/old.zip","validator":"%s","total":%s}' $relay_port \
+python3 -c 'import json, sys; print(json.dumps({"url": sys.argv[1], "validator": sys.argv[2], "total": int(sys.argv[3])}))' \
+  "http://127.0.0.1:$relay_port/old.zip" \
   "$(curl -fsSI "http://127.0.0.1:$nginx_port/small.zip" | sed -n 's/^ETag: //Ip' | tr -d '\r')" $small_size >"$out/small.zip.resume"
 check "record of another URL: from zero" '{"ok":null}' "$(download "$small_url" "$out/small.zip" '"resume":true')"
 check "record of another URL: file" same "$(same_as small.zip "$out/small.zip")"

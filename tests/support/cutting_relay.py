@@ -14,7 +14,6 @@ cut there, and that point is used up. Control requests, answered by the relay it
 """
 import json
 import socket
-import struct
 import sys
 import threading
 from urllib.parse import parse_qs, urlsplit
@@ -99,8 +98,10 @@ def serve(client, upstream_port):
                     if budget is not None:
                         budget -= len(body)
                         if budget == 0:
-                            # A reset, not an orderly end: the client must see a broken transfer.
-                            client.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                            # An orderly close short of the announced length: the client meets a
+                            # broken body after every byte passed on, so the counts are exact (a
+                            # reset would also throw away what it had not read yet).
+                            client.shutdown(socket.SHUT_RDWR)
                             return
                 body = upstream.recv(262144)
                 if not body:
