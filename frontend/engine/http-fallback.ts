@@ -55,6 +55,8 @@ export interface DownloadOptions {
   body?: string;
   /** True makes the host use no proxy at all; set by the direct retry. */
   noProxy?: boolean;
+  /** True lets the host continue a partial file it left at `filePath` for the same URL. */
+  resume?: boolean;
 }
 
 /**
@@ -67,6 +69,7 @@ export async function downloadWithProxyFallback(url: string, filePath: string, o
   const args: Record<string, unknown> = { id: randomUint32(), url, filePath, onProgress: channel, headers };
   if (options.body !== undefined) args.body = options.body;
   if (options.noProxy !== undefined) args.noProxy = options.noProxy;
+  if (options.resume !== undefined) args.resume = options.resume;
   try {
     return await invoke("download", args);
   } catch (failure) {

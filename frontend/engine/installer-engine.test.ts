@@ -159,6 +159,26 @@ describe("installer", () => {
     expect(events).toEqual(["ServerRequestFailed"]);
   });
 
+  it("a download continued after a broken connection installs without a failure event", async () => {
+    page.network.route(SERVER, reply(200, doc("p.zip")));
+    let call = 0;
+    hostAnswers({
+      download: (args) => {
+        (args.onProgress as Channel).deliver({ progress: 5, progressTotal: 5 * (call + 1), total: 10, transferSpeed: 1 });
+        if (call++ === 0) throw `request or response body error for url (${SERVER}/p.zip)`;
+        return null;
+      },
+    });
+    await engine.installer({});
+    await settle();
+    expect(steps).toEqual(["info", "download", "verify_file", "install", "clean", "installed"]);
+    expect(page.host.callsOf("download").map((args) => [args.url, args.resume])).toEqual([
+      [`${SERVER}/p.zip`, true],
+      [`${SERVER}/p.zip`, true],
+    ]);
+    expect(events).toEqual([]);
+  });
+
   it.each([["1.4/../../x"], ["..\\evil"], ["a/b"], [".."]])("refuses version %j that leaves the work folder", async (version) => {
     page.network.route(SERVER, reply(200, `version: "${version.replace(/\\/g, "\\\\")}"\npath: p.zip\nsha512: x\n`));
     const failure = await engine.installer({}).catch((e: unknown) => e);

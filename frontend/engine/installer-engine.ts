@@ -5,9 +5,10 @@ import { invoke } from "../bridge/host";
 import { appCacheDir, join } from "../bridge/paths";
 import { config } from "../config";
 import { failureText } from "./failure";
-import { downloadWithProxyFallback, type DownloadProgress } from "./http-fallback";
+import type { DownloadProgress } from "./http-fallback";
 import { InstallError } from "./install-error";
 import { InstallInfoSource, type InstallInfo } from "./install-info";
+import { downloadResuming } from "./resuming-download";
 import type { InstallStep } from "./install-step";
 import type { SystemInfo } from "./system-info";
 import { userAgent } from "./web-env";
@@ -186,11 +187,11 @@ export class InstallerEngine extends InstallInfoSource {
     const options = { progressHandler: progress, headers: { "User-Agent": userAgent() } };
     const archivePath = info.path;
     if (archivePath.startsWith("http")) {
-      await downloadWithProxyFallback(archivePath, output, options);
+      await downloadResuming(archivePath, output, options);
     } else {
       const relative = archivePath.startsWith("/") ? archivePath : `/${archivePath}`;
       await this.queueServerUrls("download_zip", (serverUrl) =>
-        downloadWithProxyFallback(`${serverUrl}${relative}`, output, options),
+        downloadResuming(`${serverUrl}${relative}`, output, options),
       );
     }
     return { path: output, sha512: info.sha512, signature: info.signature };

@@ -2,6 +2,7 @@
 # Proxy discovery, download and the page's HTTP facility against real servers on loopback: nginx for
 # plain files, tinyproxy (HTTP) and microsocks (SOCKS5) as proxies, the scripted fault server for
 # TLS failures. Drives the command-line harness, which runs the window's command table.
+# Broken downloads continued (`resume`) through a relay that cuts bodies at chosen offsets.
 # Ports 19200–19209.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -15,6 +16,7 @@ source "$root/tests/support/network-servers.sh"
 trap 'stop_network_servers; rm -rf "$servers_dir"' EXIT
 
 nginx_port=19201 fault_port=19202 tinyproxy_port=19203 socks_port=19204 dead_port=19205
+relay_port=19206 plain_nginx_port=19207 plain_relay_port=19208
 site="$servers_dir/site" out="$servers_dir/out"
 mkdir -p "$site" "$out"
 head -c 1048576 /dev/urandom >"$site/file-1m"
@@ -22,6 +24,10 @@ start_nginx $nginx_port "$site"
 start_fault_server $fault_port
 start_tinyproxy $tinyproxy_port
 start_microsocks $socks_port
+# The same files from a server without range support, each behind a relay that cuts bodies.
+start_nginx $plain_nginx_port "$site" "max_ranges 0;"
+start_cutting_relay $relay_port $nginx_port
+start_cutting_relay $plain_relay_port $plain_nginx_port
 
 # The machine's own proxy settings must not leak in; the desktop settings come from a keyfile here.
 unset HTTP_PROXY http_proxy HTTPS_PROXY https_proxy ALL_PROXY all_proxy NO_PROXY no_proxy REQUEST_METHOD
@@ -137,6 +143,113 @@ check "overlong URL refused at once" "{\"error\":\"url too long: ${#long_url} by
 answer=$("$invoke_bin" $'\xff\xfe') && status=0 || status=$?
 check "command name that is not UTF-8" $'{"error":"Command \xef\xbf\xbd\xef\xbf\xbd not found"}' "$answer"
 check "command name that is not UTF-8: exit status" 1 "$status"
+
+# Continuing broken downloads. Each call below stands for one attempt of the page's: the first
+# breaks at a cut, the later ones ask with "resume" for the rest, until one succeeds (at most 4).
+big_size=$((256 * 1024 * 1024)) small_size=$((8 * 1024 * 1024))
+head -c $big_size /dev/urandom >"$site/big.zip"
+head -c $small_size /dev/urandom >"$site/small.zip"
+cut_at() { curl -fsS "http://127.0.0.1:$1/__cut?at=$2" >/dev/null; }
+# relay_stats PORT FIELD → "bytes" (body bytes passed on since the last call) or "connections".
+relay_stats() { curl -fsS "http://127.0.0.1:$1/__stats" | python3 -c 'import json, sys; print(json.dumps(json.load(sys.stdin)[sys.argv[1]]))' "$2"; }
+# resume_until_done URL FILE → the number of calls it took, then the last answer; the messages of
+# every call are collected in $out/all-messages.
+resume_until_done() {
+  local url=$1 file=$2 calls=0 answer=
+  : >"$out/all-messages"
+  while ((calls < 4)); do
+    calls=$((calls + 1))
+    answer=$(download "$url" "$file" '"resume":true')
+    cat "$out/messages" >>"$out/all-messages"
+    [ "$answer" != '{"ok":null}' ] || break
+  done
+  echo "$calls $answer"
+}
+# The progress of all calls: total is always the whole size; within a call progressTotal adds up the
+# chunks; each call starts (first progressTotal minus its progress) from the bytes already in the
+# file: at or just below the cut before it (the write buffer's last bytes are not kept after a
+# failure), never back at zero.
+# progress_continues SIZE CUT... → "ok", or what went wrong.
+progress_continues() {
+  python3 -c '
+import json, sys
+size, cuts = int(sys.argv[2]), [0] + [int(c) for c in sys.argv[3:]]
+starts, last, final = [], None, None
+for line in map(json.loads, open(sys.argv[1])):
+    if "message" not in line: last = None; continue
+    m = line["message"]
+    if m["total"] != size: sys.exit(print("total", m["total"]))
+    if last is None: starts.append(m["progressTotal"] - m["progress"])
+    elif m["progressTotal"] != last + m["progress"]: sys.exit(print("gap after", last))
+    last = final = m["progressTotal"]
+fits = len(starts) == len(cuts) and all(c - size // 100 <= s <= c for s, c in zip(starts, cuts))
+print("ok" if fits and final == size else "starts %s, final %s" % (starts, final))' "$out/all-messages" "$@"
+}
+same_as() { cmp -s "$site/$1" "$2" && echo same || echo different; }
+
+cut_points() { echo $(($1 * 3 / 10)) $(($1 * 6 / 10)) $(($1 * 9 / 10)); }
+cuts=$(cut_points $big_size | tr ' ' ,)
+relay_stats $relay_port bytes >/dev/null
+cut_at $relay_port "$cuts"
+check "resume: cut at 30, 60 and 90 %: four calls, the last succeeds" '4 {"ok":null}' \
+  "$(resume_until_done "http://127.0.0.1:$relay_port/big.zip" "$out/big.zip")"
+check "resume: file" same "$(same_as big.zip "$out/big.zip")"
+check "resume: no record left" absent "$([ -e "$out/big.zip.resume" ] && echo present || echo absent)"
+transferred=$(relay_stats $relay_port bytes)
+echo "     256 MiB cut at 30, 60 and 90 %: $transferred bytes passed on, $(python3 -c "print(round($transferred / $big_size, 4))")× the size"
+check "resume: bytes passed on at most 1.05× the size" yes "$( ((transferred <= big_size * 105 / 100)) && echo yes || echo no)"
+check "resume: progress goes on from the file's end" ok "$(progress_continues $big_size $(cut_points $big_size))"
+rm -f "$site/big.zip" "$out/big.zip"
+
+# Without range support every call takes the whole body again, as before; nothing else changes.
+# (The small file: these calls move the whole body each time.)
+plain_url="http://127.0.0.1:$plain_relay_port/small.zip"
+relay_stats $plain_relay_port bytes >/dev/null
+check "no ranges, no cuts: one call, as without resume" '1 {"ok":null}' "$(resume_until_done "$plain_url" "$out/plain.zip")"
+check "no ranges, no cuts: file" same "$(same_as small.zip "$out/plain.zip")"
+check "no ranges, no cuts: the size once" $small_size "$(relay_stats $plain_relay_port bytes)"
+cut_at $plain_relay_port "$(cut_points $small_size | tr ' ' ,)"
+check "no ranges, cuts: each call from zero, the fourth succeeds" '4 {"ok":null}' "$(resume_until_done "$plain_url" "$out/plain.zip")"
+check "no ranges, cuts: file" same "$(same_as small.zip "$out/plain.zip")"
+check "no ranges, cuts: every call a whole answer from zero" '[[0, 200], [0, 200], [0, 200], [0, 200]]' \
+  "$(relay_stats $plain_relay_port connections | python3 -c 'import json, sys; print([c[:2] for c in json.load(sys.stdin)])')"
+
+small_url="http://127.0.0.1:$relay_port/small.zip" half=$((small_size / 2))
+statuses() { relay_stats $relay_port connections | python3 -c 'import json, sys; print(" ".join(str(c[1]) for c in json.load(sys.stdin)))'; }
+# The file replaced on the server between two calls: a new validator, so the whole new body.
+relay_stats $relay_port bytes >/dev/null
+cut_at $relay_port $half
+download "$small_url" "$out/small.zip" '"resume":true' >/dev/null
+head -c $small_size /dev/urandom >"$site/small.zip"
+touch -d '2 days ago' "$site/small.zip"
+check "changed on the server: whole new body" '{"ok":null}' "$(download "$small_url" "$out/small.zip" '"resume":true')"
+check "changed on the server: file" same "$(same_as small.zip "$out/small.zip")"
+check "changed on the server: asked for the rest, got all of it" "200 200" "$(statuses)"
+
+# A partial file longer than the file on the server: refused (416), then once more from zero.
+cut_at $relay_port $half
+download "$small_url" "$out/small.zip" '"resume":true' >/dev/null
+head -c $small_size /dev/zero >>"$out/small.zip"
+check "partial file too long: starts over" '{"ok":null}' "$(download "$small_url" "$out/small.zip" '"resume":true')"
+check "partial file too long: file" same "$(same_as small.zip "$out/small.zip")"
+check "partial file too long: 416, then from zero" "200 416 200" "$(statuses)"
+
+# A record left by another version's download is not trusted: the file is fetched from zero.
+head -c $half /dev/zero >"$out/small.zip"
+python3 -c 'import json, sys; print(json.dumps({"url": sys.argv[1], "validator": sys.argv[2], "total": int(sys.argv[3])}))' \
+  "http://127.0.0.1:$relay_port/old.zip" \
+  "$(curl -fsSI "http://127.0.0.1:$nginx_port/small.zip" | sed -n 's/^ETag: //Ip' | tr -d '\r')" $small_size >"$out/small.zip.resume"
+check "record of another URL: from zero" '{"ok":null}' "$(download "$small_url" "$out/small.zip" '"resume":true')"
+check "record of another URL: file" same "$(same_as small.zip "$out/small.zip")"
+check "record of another URL: no range asked" "0 200" "$(relay_stats $relay_port connections | python3 -c 'import json, sys; print(" ".join(str(c[0]) + " " + str(c[1]) for c in json.load(sys.stdin)))')"
+
+# Through a proxy: tinyproxy passes the range request on and the 206 back.
+cut_at $relay_port $half
+HTTP_PROXY="http://127.0.0.1:$tinyproxy_port" download "$small_url" "$out/small.zip" '"resume":true' >/dev/null
+check "through a proxy: continued" '{"ok":null}' \
+  "$(HTTP_PROXY="http://127.0.0.1:$tinyproxy_port" download "$small_url" "$out/small.zip" '"resume":true')"
+check "through a proxy: file" same "$(same_as small.zip "$out/small.zip")"
+check "through a proxy: the rest as a 206" "200 206" "$(statuses)"
 
 # The page's HTTP facility.
 fetch() {

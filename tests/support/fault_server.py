@@ -19,6 +19,8 @@ Routes:
   /gzip/N                  200, N bytes of "a"; gzip-encoded only when the request accepts gzip
   /stall-head              reads the request and never answers
   /stall/N                 announces 2*N bytes, sends N and then nothing, keeping the connection
+  /badrange/N              200 with ETag "x" and N bytes; to a Range request a 206 whose
+                           Content-Range names the whole body from 0, whatever was asked
   /proxied                 JSON list of the requests that came in proxy form (an absolute URL as
                            target) since the last call: method, target, headers, body; each of
                            them was answered 200 "proxied"
@@ -93,6 +95,12 @@ class Handler(BaseHTTPRequestHandler):
                 self.send_body(200, gzip.compress(plain), "text/plain", extra=[("Content-Encoding", "gzip")])
             else:
                 self.send_body(200, plain, "text/plain")
+        elif route == "badrange":
+            count = int(parts[1])
+            extra = [("ETag", '"x"')]
+            if self.headers.get("Range"):
+                extra.append(("Content-Range", f"bytes 0-{count - 1}/{count}"))
+            self.send_body(206 if self.headers.get("Range") else 200, pattern(count), extra=extra)
         elif route == "bytes":
             self.send_body(200, pattern(int(parts[1])))
         elif route == "nolength":

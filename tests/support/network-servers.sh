@@ -13,9 +13,9 @@ wait_for_port() {
   done
 }
 
-# nginx serving ROOT as plain static files.
+# nginx serving ROOT as plain static files; DIRECTIVES, if given, go into its server block.
 start_nginx() {
-  local port=$1 root=$2 conf="$servers_dir/nginx-$1"
+  local port=$1 root=$2 directives=${3-} conf="$servers_dir/nginx-$1"
   mkdir -p "$conf"
   cat >"$conf/nginx.conf" <<CONF
 worker_processes 1;
@@ -27,7 +27,7 @@ http {
   client_body_temp_path $conf; proxy_temp_path $conf; fastcgi_temp_path $conf;
   uwsgi_temp_path $conf; scgi_temp_path $conf;
   sendfile on;
-  server { listen 127.0.0.1:$port; root $root; }
+  server { listen 127.0.0.1:$port; root $root; $directives }
 }
 CONF
   nginx -c "$conf/nginx.conf" -p "$conf" -g 'daemon off;' &
@@ -64,6 +64,14 @@ start_microsocks() {
 start_fault_server() {
   local port=$1
   python3 "$(dirname "${BASH_SOURCE[0]}")/fault_server.py" "$port" >/dev/null &
+  server_pids+=($!)
+  wait_for_port "$port"
+}
+
+# The relay that cuts bodies at given offsets (tests/support/cutting_relay.py) in front of UPSTREAM.
+start_cutting_relay() {
+  local port=$1 upstream=$2
+  python3 "$(dirname "${BASH_SOURCE[0]}")/cutting_relay.py" "$port" "$upstream" >/dev/null &
   server_pids+=($!)
   wait_for_port "$port"
 }

@@ -11,6 +11,7 @@
 #include "bridge/dispatcher.hpp"
 #include "commands/network_commands.hpp"
 #include "net/download.hpp"
+#include "net/resume_record.hpp"
 #include "scripted_server.hpp"
 
 using namespace installer;
@@ -346,4 +347,45 @@ TEST(DownloadProgress, TextIsTheTreesText) {
   by_text.message_text(by_text.epoch(), 42, net::DownloadProgress{7, 7, 9, 0}.json_text());
   by_tree.message(by_tree.epoch(), 42, net::DownloadProgress{7, 7, 9, 0}.to_json());
   EXPECT_EQ(by_text.drain_batch().text, by_tree.drain_batch().text);
+}
+
+// A server that gives neither ETag nor Last-Modified leaves nothing to check a continuation with:
+// no record is kept, and a later call takes the whole body again instead of joining unknown bytes.
+TEST_F(Download, ResumeWithoutAValidatorStartsFromZero) {
+  const auto file = folder_ / "a.bin";
+  auto request = request_for(server_->url("/drop/30000"), file);
+  request.resume = true;
+  EXPECT_FALSE(net::download(request, [](const net::DownloadProgress&) {}).ok());
+  EXPECT_FALSE(fs::exists(net::resume_record_path(file)));
+  ASSERT_GT(fs::file_size(file), 0u);
+
+  request.url = server_->url("/bytes/50000");
+  std::vector<Json> messages;
+  auto done = net::download(request, [&](const net::DownloadProgress& p) { messages.push_back(p.to_json()); });
+  ASSERT_TRUE(done.ok()) << done.error().text;
+  EXPECT_EQ(fs::file_size(file), 50000u);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.front()["progressTotal"], messages.front()["progress"]);
+}
+
+// A 206 whose range does not start at the file's end cannot be appended: the download asks once
+// more from zero and the file holds exactly the body, never the partial bytes joined to it.
+TEST_F(Download, ResumeStartsOverWhenTheRangeDoesNotFit) {
+  const auto file = folder_ / "a.bin";
+  const auto url = server_->url("/badrange/40000");
+  std::ofstream(file, std::ios::binary) << std::string(1000, 'x');
+  std::ofstream(net::resume_record_path(file)) << Json{{"url", url}, {"validator", "\"x\""}, {"total", 40000}}.dump();
+  auto request = request_for(url, file);
+  request.resume = true;
+  std::vector<Json> messages;
+  auto done = net::download(request, [&](const net::DownloadProgress& p) { messages.push_back(p.to_json()); });
+  ASSERT_TRUE(done.ok()) << done.error().text;
+  const auto body = read(file);
+  ASSERT_EQ(body.size(), 40000u);
+  for (std::size_t i = 0; i < body.size(); ++i) ASSERT_EQ(static_cast<unsigned char>(body[i]), i % 256) << i;
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.front()["progressTotal"], messages.front()["progress"]);
+  EXPECT_EQ(sum_of_progress(messages), 40000u);
+  // The whole body came in one answer, so nothing is left to continue.
+  EXPECT_FALSE(fs::exists(net::resume_record_path(file)));
 }

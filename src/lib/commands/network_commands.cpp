@@ -21,6 +21,7 @@ Result<Json> download(const Args& args, std::chrono::milliseconds stall_limit) {
   request.headers = args.string_map("headers");
   request.body = args.optional_string("body");
   request.no_proxy = args.optional_boolean("noProxy") == true;
+  request.resume = args.optional_boolean("resume") == true;
   request.cancelled = [&args] { return args.abandoned(); };
   request.stall_limit = stall_limit;
   const ChannelId channel = args.channel("onProgress");
@@ -41,6 +42,7 @@ void add_network_commands(CommandTable& table, std::chrono::milliseconds stall_l
               {"headers", ArgType::StringMap},
               {"body", ArgType::OptionalString},
               {"noProxy", ArgType::OptionalBoolean},
+              {"resume", ArgType::OptionalBoolean},
               {"onProgress", ArgType::Channel}},
              Runs::Background,
              [stall_limit](const Args& args) { return download(args, stall_limit); }});

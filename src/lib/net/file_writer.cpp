@@ -10,11 +10,19 @@
 
 namespace installer::net {
 
-Result<BufferedFileWriter> BufferedFileWriter::create(const std::filesystem::path& path) {
+Result<BufferedFileWriter> BufferedFileWriter::open_with(const std::filesystem::path& path, int flags) {
   if (!is_system_text(path.native())) return fail(kNulByteText);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags, 0666);
   if (fd < 0) return fail(last_os_error_text());
   return BufferedFileWriter(UniqueFd(fd));
+}
+
+Result<BufferedFileWriter> BufferedFileWriter::create(const std::filesystem::path& path) {
+  return open_with(path, O_CREAT | O_TRUNC);
+}
+
+Result<BufferedFileWriter> BufferedFileWriter::append(const std::filesystem::path& path) {
+  return open_with(path, O_APPEND);
 }
 
 BufferedFileWriter::BufferedFileWriter(UniqueFd fd) : fd_(std::move(fd)) { buffer_.reserve(kCapacity); }

@@ -18,6 +18,8 @@ class BufferedFileWriter {
   // Creates or truncates the file for writing, permission bits 0666 before the umask. Errors read
   // "<description> (os error N)".
   static Result<BufferedFileWriter> create(const std::filesystem::path& path);
+  // Opens an existing file to write after its last byte (a download that continues).
+  static Result<BufferedFileWriter> append(const std::filesystem::path& path);
 
   // Dropping the writer closes the file without writing what is still buffered: after a failure the
   // partial file stays as it is.
@@ -27,6 +29,7 @@ class BufferedFileWriter {
   Status finish();
 
  private:
+  static Result<BufferedFileWriter> open_with(const std::filesystem::path& path, int flags);
   explicit BufferedFileWriter(UniqueFd fd);
   Status write_all(std::string_view data);
   Status flush_buffer();
