@@ -7,6 +7,7 @@
 #include "core/diagnostic.hpp"
 #include "crash/crash_hook.hpp"
 #include "identity.hpp"
+#include "platform/activation.hpp"
 #include "platform/process_info.hpp"
 #include "platform/programs.hpp"
 #include "platform/single_instance.hpp"
@@ -39,7 +40,8 @@ SecondStart this_start() {
 // True when the copy on the disk image has handed over to its temporary copy and may end.
 bool relaunched_elsewhere(const StartRole& role) {
   if (const auto* copy = std::get_if<VolumeCopy>(&role))
-    return relaunch_from_volume(*copy, {platform::user_temp_dir(), platform::program_path(platform::Program::Open), say});
+    return relaunch_from_volume(*copy, {platform::user_temp_dir(), platform::program_path(platform::Program::Open), say,
+                                        system_open_retry()});
   if (const auto* relaunched = std::get_if<RelaunchedCopy>(&role)) {
     say("detach volume " + relaunched->volume);
     start_detach_thread(relaunched->volume, platform::program_path(platform::Program::Hdiutil), say);
@@ -61,8 +63,10 @@ int run() {
 
   // Held until the window closes; the volume copy never gets here when its relaunch works, so the
   // relaunched copy is the one that answers later starts.
+  // A second start lets the running copy take the activation its window asks for (macOS 14 and later).
   auto instance = platform::claim_single_instance(identity::kIdentifier, this_start(),
-                                                  [](const SecondStart&) { shell::present_main_window(); });
+                                                  [](const SecondStart&) { shell::present_main_window(); },
+                                                  platform::yield_activation_to);
   if (instance.kind == platform::InstanceClaim::Kind::HandedOver) return EXIT_SUCCESS;
 
   CommandTable table;

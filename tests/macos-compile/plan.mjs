@@ -68,15 +68,14 @@ const objectName = (target, source) => {
 };
 
 // --- compile flags -------------------------------------------------------------------------------
-// For every file: Zig's macOS target with the deployment target 10.15 set on clang's own triple (Zig
-// 0.11 refuses targets below 11 and ignores -mmacosx-version-min), libc++'s Apple availability and
-// visibility markings as the SDK has them (Zig switches both off for its own static libc++; the
-// installer runs on the system's libc++.1.dylib), and every warning an error, unguarded calls to APIs
-// newer than 10.15 included. See README.md.
+// For every file: the target of target.flags (x86_64 macOS, deployment target 10.15 on clang's own
+// triple, libc++'s Apple availability and visibility markings on, unguarded calls to APIs newer than
+// 10.15 errors; the bundled 7-Zip is compiled for the same target by 7zz-cc), and every warning an
+// error. See README.md.
+const targetFlags = fs.readFileSync(path.join(here, "target.flags"), "utf8")
+  .split("\n").filter((line) => line && !line.startsWith("#"));
 const checkFlags = [
-  "-target", "x86_64-macos.11.0", "-Xclang", "-triple", "-Xclang", "x86_64-apple-macosx10.15.0",
-  "-U_LIBCPP_HAS_NO_VENDOR_AVAILABILITY_ANNOTATIONS", "-U_LIBCPP_DISABLE_VISIBILITY_ANNOTATIONS",
-  "-Werror", "-Werror=unguarded-availability", "-Werror=unguarded-availability-new",
+  ...targetFlags, "-Werror",
   // No debug information: it is not needed to link, and costs time.
   "-g0",
 ];

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <future>
+#include <optional>
 
 #include "bridge/dispatcher.hpp"
 #include "commands/env_commands.hpp"
@@ -350,6 +351,51 @@ TEST(LaunchCommands, MacOpenAppRunsTheLauncherWithExactlyFourArguments) {
   auto missing = host.call("mac_open_app", {{"path", app}, {"lang", "de"}});
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.error().text, kNotFound);
+}
+
+// macOS before 11 may refuse `open --env`: a failed launcher there is followed by one start in
+// process with the same variable; its outcome is the answer, the launcher's failure when it fails too.
+TEST(LaunchCommands, MacOpenAppStartsInProcessWhenOpenFailsOnMacOS10) {
+  ScratchDir dir;
+  const fs::path launcher = dir / "open";
+  write_script(launcher, "exit 1\n");
+  const std::string app = "/Applications/Lumora Melodrift.app";
+  struct Case {
+    std::string os_version;
+    bool opener_succeeds;
+    std::optional<std::string> error;  // nothing: the answer is null
+    std::size_t starts_in_process;
+  };
+  for (const auto& c : {Case{"10.15.7", true, std::nullopt, 1}, Case{"10.15.7", false, "open fail Some(1)", 1},
+                        Case{"11.7.10", true, "open fail Some(1)", 0}, Case{"15.5", true, "open fail Some(1)", 0}}) {
+    SCOPED_TRACE(c.os_version);
+    std::vector<std::pair<fs::path, Environment>> opened;
+    std::vector<std::string> lines;
+    Host host;
+    host.table.add(mac_open_app_command(launcher, [&](const std::string& line) { lines.push_back(line); },
+                                        {c.os_version, [&](const fs::path& bundle, const Environment& environment) -> Status {
+                                           opened.emplace_back(bundle, environment);
+                                           if (!c.opener_succeeds) return fail("refused");
+                                           return success();
+                                         }}));
+    auto r = host.call("mac_open_app", {{"path", app}, {"lang", "de"}});
+    if (c.error) {
+      ASSERT_FALSE(r.ok());
+      EXPECT_EQ(r.error().text, *c.error);
+    } else {
+      ASSERT_TRUE(r.ok()) << r.error().text;
+      EXPECT_EQ(r.value(), nullptr);
+    }
+    ASSERT_EQ(opened.size(), c.starts_in_process);
+    if (!opened.empty()) {
+      EXPECT_EQ(opened[0].first, fs::path(app));
+      EXPECT_EQ(opened[0].second, (Environment{{"START_LANG", "de"}}));
+    }
+    EXPECT_EQ(lines.front(), "de-----" + app);
+    if (c.starts_in_process && !c.opener_succeeds) {
+      EXPECT_EQ(lines.back(), "open in process err refused");
+    }
+  }
 }
 
 // The launch line carries page values; a line feed or control byte in them is printed escaped, so

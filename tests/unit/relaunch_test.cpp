@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <optional>
 #include <vector>
 
 #include "relaunch/copy_tree.hpp"
@@ -44,9 +45,10 @@ struct RelaunchFixture {
                                std::to_string(status) + "\n");
   }
 
-  bool run() {
+  bool run(OpenRetry retry = {}) {
     return relaunch_from_volume({bundle, volume},
-                                {temp, launcher, [this](const std::string& line) { lines.push_back(line); }});
+                                {temp, launcher, [this](const std::string& line) { lines.push_back(line); },
+                                 std::move(retry)});
   }
 
   fs::path folder() const { return temp / "lumora-melodrift"; }
@@ -99,6 +101,52 @@ TEST(Relaunch, LauncherFailuresFallBackWithTheirLines) {
     fs::remove(f.launcher);
     EXPECT_FALSE(f.run());
     EXPECT_EQ(f.lines.back(), "open tmp Os { code: 2, kind: NotFound, message: \"No such file or directory\" }");
+  }
+}
+
+// macOS before 11 may refuse `open --env`: a failed launcher is followed by one start in process.
+TEST(Relaunch, AFailedLauncherOnMacOS10IsFollowedByOneStartInProcess) {
+  struct Case {
+    std::optional<std::string> os_version;
+    int launcher_status;
+    bool opener_succeeds;
+    bool relaunched;
+    std::vector<std::string> last_lines;
+  };
+  const std::vector<Case> cases = {
+      {"10.15.7", 1, true, true, {"status code Some(1)", "open temp app in process", "success exit current"}},
+      {"10.15", 1, false, false, {"status code Some(1)", "open temp app in process", "open in process err refused"}},
+      // `open` took --env: no second start.
+      {"10.15.7", 0, true, true, {"open temp app from", "success exit current"}},
+      // Systems whose `open` documents --env, and a system that does not tell its version.
+      {"11.0", 1, true, false, {"open temp app from", "status code Some(1)"}},
+      {"14.6.1", 1, true, false, {"open temp app from", "status code Some(1)"}},
+      {std::nullopt, 1, true, false, {"open temp app from", "status code Some(1)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.os_version.value_or("no version") + ", open exits " + std::to_string(c.launcher_status));
+    RelaunchFixture f;
+    f.launcher_exits(c.launcher_status);
+    std::vector<std::pair<fs::path, Environment>> opened;
+    const bool relaunched = f.run({c.os_version, [&](const fs::path& bundle, const Environment& environment) -> Status {
+                                     opened.emplace_back(bundle, environment);
+                                     if (!c.opener_succeeds) return fail("refused");
+                                     return success();
+                                   }});
+    EXPECT_EQ(relaunched, c.relaunched);
+    ASSERT_GE(f.lines.size(), c.last_lines.size());
+    for (std::size_t i = 0; i < c.last_lines.size(); ++i) {
+      const auto& line = f.lines[f.lines.size() - c.last_lines.size() + i];
+      EXPECT_EQ(line.substr(0, c.last_lines[i].size()), c.last_lines[i]);
+    }
+    const bool retried = c.launcher_status != 0 && c.os_version && c.os_version->starts_with("10.");
+    if (retried) {
+      ASSERT_EQ(opened.size(), 1u);
+      EXPECT_EQ(opened[0].first, f.copy());
+      EXPECT_EQ(opened[0].second, (Environment{{"DETACH_VOLUME", f.volume.string()}}));
+    } else {
+      EXPECT_TRUE(opened.empty());
+    }
   }
 }
 

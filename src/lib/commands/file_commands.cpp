@@ -9,20 +9,20 @@
 
 namespace installer {
 
-void add_file_commands(CommandTable& table) {
+void add_file_commands(CommandTable& table, UserActivityStarter start) {
   table.add({"verify_file",
              {{"filepath", ArgType::String}, {"sha512", ArgType::String}, {"signature", ArgType::OptionalString}},
              Runs::Background,
-             [keys = configured_release_keys()](const Args& args) -> Result<Json> {
+             holding_user_activity(kVerifyActivity, [keys = configured_release_keys()](const Args& args) -> Result<Json> {
                auto verified = verify_release_archive(args.string("filepath"), args.string("sha512"),
                                                       args.optional_string("signature"), keys);
                if (!verified) return verified.error();
                return Json(*verified);
-             }});
+             }, start)});
   table.add({"install_mac",
              {{"zipPath", ArgType::String}},
              Runs::Background,
-             [](const Args& args) -> Result<Json> {
+             holding_user_activity(kPlacementActivity, [](const Args& args) -> Result<Json> {
                const PlacementPlaces places{"/Applications", platform::home_folder(),
                                             extractor_beside(platform::executable_path())};
                auto accept = [hooks = system_code_signing()](const std::filesystem::path& bundle) {
@@ -31,7 +31,7 @@ void add_file_commands(CommandTable& table) {
                auto placed = place_application(args.string("zipPath"), places, accept);
                if (!placed) return placed.error();
                return Json(*placed);
-             }});
+             }, start)});
 }
 
 }  // namespace installer

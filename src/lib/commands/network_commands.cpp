@@ -34,7 +34,7 @@ Result<Json> download(const Args& args, std::chrono::milliseconds stall_limit) {
 
 }  // namespace
 
-void add_network_commands(CommandTable& table, std::chrono::milliseconds stall_limit) {
+void add_network_commands(CommandTable& table, std::chrono::milliseconds stall_limit, UserActivityStarter start) {
   table.add({"get_system_proxy", {}, Runs::MainThread, get_system_proxy});
   table.add({"download",
              {{"url", ArgType::String},
@@ -45,7 +45,8 @@ void add_network_commands(CommandTable& table, std::chrono::milliseconds stall_l
               {"resume", ArgType::OptionalBoolean},
               {"onProgress", ArgType::Channel}},
              Runs::Background,
-             [stall_limit](const Args& args) { return download(args, stall_limit); }});
+             holding_user_activity(kDownloadActivity,
+                                   [stall_limit](const Args& args) { return download(args, stall_limit); }, start)});
 }
 
 }  // namespace installer

@@ -25,9 +25,15 @@ struct InstanceClaim {
   std::unique_ptr<InstanceListener> listener;
 };
 
+// The running copy's process id, told to a second start before it hands over.
+using BeforeHandover = std::function<void(int running_copy_process_id)>;
+
 // Keyed by `identifier` and the user. For the running copy, `on_second_start` runs on the main
-// thread's event loop for each second start of the same user; starts of other users are refused.
+// thread's event loop for each second start of the same user; starts of other users are refused. A
+// second start calls `before_handover` (when given) once it has reached the running copy of its user,
+// before it sends its start: the running copy acts on the start at once.
 InstanceClaim claim_single_instance(const std::string& identifier, const SecondStart& self,
-                                    std::function<void(const SecondStart&)> on_second_start);
+                                    std::function<void(const SecondStart&)> on_second_start,
+                                    const BeforeHandover& before_handover = {});
 
 }  // namespace installer::platform

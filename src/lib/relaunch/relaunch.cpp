@@ -44,7 +44,14 @@ bool relaunch_from_volume(const VolumeCopy& copy, const RelaunchSetup& setup) {
     return true;
   }
   setup.say("status code " + debug_optional(outcome.exit_code));
-  return false;
+  if (!retries_in_process(setup.retry)) return false;
+  setup.say("open temp app in process");
+  if (auto opened = setup.retry.open(target, {{kDetachVolumeVariable, copy.volume.string()}}); !opened) {
+    setup.say("open in process err " + opened.error().text);
+    return false;
+  }
+  setup.say("success exit current");
+  return true;
 }
 
 }  // namespace installer

@@ -75,9 +75,17 @@ TEST(SingleInstance, SecondStartHandsItsArgumentsToTheRunningCopy) {
   ASSERT_TRUE(first.listener);
 
   const SecondStart second{{"installer", "--flag", "with space", "\xff"}, "/some/where"};
-  auto other = platform::claim_single_instance(id, second, [](const SecondStart&) { ADD_FAILURE(); });
+  // Told the running copy's process before it hands over: here both ends are this process.
+  std::vector<int> running_copies;
+  auto other = platform::claim_single_instance(
+      id, second, [](const SecondStart&) { ADD_FAILURE(); },
+      [&](int process_id) {
+        EXPECT_TRUE(received.empty()) << "told after the handover";
+        running_copies.push_back(process_id);
+      });
   EXPECT_EQ(other.kind, InstanceClaim::Kind::HandedOver);
   EXPECT_FALSE(other.listener);
+  EXPECT_EQ(running_copies, std::vector<int>{::getpid()});
 
   pump_until([&] { return !received.empty(); });
   ASSERT_EQ(received.size(), 1u);

@@ -48,8 +48,16 @@ TEST(MacSingleInstance, SecondStartHandsItsArgumentsToTheRunningCopy) {
   EXPECT_EQ(static_cast<unsigned>(info.st_mode & 0777), 0700u);
 
   const SecondStart second{{"installer", "--flag", "with space", "\xff"}, "/some/where"};
-  auto other = platform::claim_single_instance(id, second, [](const SecondStart&) { ADD_FAILURE(); });
+  // Told the running copy's process (LOCAL_PEERPID) before it hands over: both ends are this process.
+  std::vector<int> running_copies;
+  auto other = platform::claim_single_instance(
+      id, second, [](const SecondStart&) { ADD_FAILURE(); },
+      [&](int process_id) {
+        EXPECT_TRUE(received.empty()) << "told after the handover";
+        running_copies.push_back(process_id);
+      });
   EXPECT_EQ(other.kind, InstanceClaim::Kind::HandedOver);
+  EXPECT_EQ(running_copies, std::vector<int>{::getpid()});
 
   pump_until([&] { return !received.empty(); });
   ASSERT_EQ(received.size(), 1u);

@@ -77,18 +77,25 @@ class SocketListener final : public InstanceListener {
   HandoverReader reader_;
 };
 
-bool hand_over(const Address& address, const SecondStart& self) {
+bool hand_over(const Address& address, const SecondStart& self, const BeforeHandover& before_handover) {
   UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!socket) return false;
   if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address.address), address.length) != 0) return false;
   if (!peer_is_this_user(socket.get())) return false;
+  if (before_handover) {
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(socket.get(), SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0)
+      before_handover(credentials.pid);
+  }
   return send_handover(socket.get(), encode_second_start(self), MSG_NOSIGNAL);
 }
 
 }  // namespace
 
 InstanceClaim claim_single_instance(const std::string& identifier, const SecondStart& self,
-                                    std::function<void(const SecondStart&)> on_second_start) {
+                                    std::function<void(const SecondStart&)> on_second_start,
+                                    const BeforeHandover& before_handover) {
   const Address address = abstract_address(instance_name(identifier, ::getuid()));
   // Twice: a running copy that is between binding and listening refuses the first connection.
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -99,7 +106,7 @@ InstanceClaim claim_single_instance(const std::string& identifier, const SecondS
       return {InstanceClaim::Kind::Primary, std::make_unique<SocketListener>(std::move(socket), std::move(on_second_start))};
     }
     if (errno != EADDRINUSE) break;
-    if (hand_over(address, self)) return {InstanceClaim::Kind::HandedOver, nullptr};
+    if (hand_over(address, self, before_handover)) return {InstanceClaim::Kind::HandedOver, nullptr};
     g_usleep(50 * 1000);
   }
   return {InstanceClaim::Kind::Unavailable, nullptr};

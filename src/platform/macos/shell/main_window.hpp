@@ -13,8 +13,9 @@ namespace installer::platform {
 // hidden until shown. The window is not released when closed: its owner holds it.
 NSWindow* make_main_window(std::uint32_t background_rgb);
 
-// Puts the three system window controls out of sight below the content. AppKit lays them out again
-// after some changes (resize, leaving the Dock, full screen, display scale), so it is repeated then.
+// Hides the three system window controls and puts them below the content. Hidden stays hidden; the
+// frame AppKit lays out again after some changes (resize, leaving the Dock, full screen, display
+// scale, appearance, title), so the placing is repeated after those it reports.
 void place_system_controls(NSWindow* window);
 
 }  // namespace installer::platform

@@ -39,8 +39,13 @@ void place_system_controls(NSWindow* window) {
   NSButton* buttons[] = {[window standardWindowButton:NSWindowCloseButton],
                          [window standardWindowButton:NSWindowMiniaturizeButton],
                          [window standardWindowButton:NSWindowZoomButton]};
-  for (NSButton* button : buttons)
+  for (NSButton* button : buttons) {
     if (!button || !button.superview) return;
+    // Hidden for good: AppKit keeps a view's hidden state through every layout of the title bar
+    // (appearance and title changes included), while each of those layouts undoes a moved frame. The
+    // frame still goes below the content, where the window's configuration puts the controls.
+    button.hidden = YES;
+  }
   // Spaced as AppKit spaces them; the first one's top left corner at the configured point, measured
   // from the window's top left (window coordinates start at the bottom left).
   const CGFloat spacing = buttons[1].frame.origin.x - buttons[0].frame.origin.x;

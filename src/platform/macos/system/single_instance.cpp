@@ -121,7 +121,7 @@ UniqueFd listen_at(const fs::path& path, const sockaddr_un& address) {
   return socket;
 }
 
-bool hand_over(const sockaddr_un& address, const SecondStart& self) {
+bool hand_over(const sockaddr_un& address, const SecondStart& self, const BeforeHandover& before_handover) {
   const UniqueFd socket = close_on_exec(::socket(AF_UNIX, SOCK_STREAM, 0));
   if (!socket) return false;
   const int on = 1;
@@ -129,13 +129,19 @@ bool hand_over(const sockaddr_un& address, const SecondStart& self) {
   ::setsockopt(socket.get(), SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof on);
   if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), address.sun_len) != 0) return false;
   if (!peer_is_this_user(socket.get())) return false;
+  if (before_handover) {
+    pid_t pid = 0;
+    socklen_t length = sizeof pid;
+    if (::getsockopt(socket.get(), SOL_LOCAL, LOCAL_PEERPID, &pid, &length) == 0) before_handover(pid);
+  }
   return send_handover(socket.get(), encode_second_start(self), 0);
 }
 
 }  // namespace
 
 InstanceClaim claim_single_instance(const std::string& identifier, const SecondStart& self,
-                                    std::function<void(const SecondStart&)> on_second_start) {
+                                    std::function<void(const SecondStart&)> on_second_start,
+                                    const BeforeHandover& before_handover) {
   const auto folder = private_folder(user_temp_dir() / instance_name(identifier, ::getuid()));
   if (!folder) return unavailable();
   const fs::path socket_path = *folder / "socket";
@@ -151,7 +157,7 @@ InstanceClaim claim_single_instance(const std::string& identifier, const SecondS
                                                                              socket_path, std::move(on_second_start))};
     }
     if (errno != EWOULDBLOCK) return unavailable();
-    if (hand_over(*address, self)) return {InstanceClaim::Kind::HandedOver, nullptr};
+    if (hand_over(*address, self, before_handover)) return {InstanceClaim::Kind::HandedOver, nullptr};
     ::usleep(kRetryPause);
   }
   return unavailable();

@@ -86,6 +86,12 @@ API_AVAILABLE(macos(10.0))
 - (void)applicationWillTerminate:(NSNotification*)notification API_AVAILABLE(macos(10.0));
 @end
 
+// NSRunningApplication.h
+API_AVAILABLE(macos(10.6))
+@interface NSRunningApplication : NSObject
++ (nullable instancetype)runningApplicationWithProcessIdentifier:(pid_t)pid API_AVAILABLE(macos(10.6));
+@end
+
 API_AVAILABLE(macos(10.0))
 @interface NSApplication : NSResponder
 @property(class, readonly, strong) NSApplication* sharedApplication API_AVAILABLE(macos(10.0));
@@ -98,6 +104,8 @@ API_AVAILABLE(macos(10.0))
                    macos(10.0, API_TO_BE_DEPRECATED));
 // A request, which the system may refuse (cooperative activation).
 - (void)activate API_AVAILABLE(macos(14.0));
+// Lets `application` take activation when it next asks with activate (cooperative activation).
+- (void)yieldActivationToApplication:(NSRunningApplication*)application API_AVAILABLE(macos(14.0));
 - (void)run API_AVAILABLE(macos(10.0));
 - (void)stop:(nullable id)sender API_AVAILABLE(macos(10.0));
 // The window of the modal session that runs (an alert's runModal); nil when none does.
@@ -125,6 +133,7 @@ API_AVAILABLE(macos(10.0))
 @property(nullable, readonly, weak) NSView* superview API_AVAILABLE(macos(10.0));
 @property(getter=isFlipped, readonly) BOOL flipped API_AVAILABLE(macos(10.0));
 @property NSAutoresizingMaskOptions autoresizingMask API_AVAILABLE(macos(10.0));
+@property(getter=isHidden) BOOL hidden API_AVAILABLE(macos(10.0));
 - (void)setFrameOrigin:(NSPoint)newOrigin API_AVAILABLE(macos(10.0));
 - (NSPoint)convertPoint:(NSPoint)point fromView:(nullable NSView*)view API_AVAILABLE(macos(10.0));
 @end
@@ -266,6 +275,22 @@ API_AVAILABLE(macos(10.0))
 @interface NSWorkspace : NSObject
 @property(class, readonly, strong) NSWorkspace* sharedWorkspace API_AVAILABLE(macos(10.0));
 - (BOOL)openURL:(NSURL*)url API_AVAILABLE(macos(10.0));
+@end
+
+API_AVAILABLE(macos(10.15))
+@interface NSWorkspaceOpenConfiguration : NSObject
++ (instancetype)configuration API_AVAILABLE(macos(10.15));
+@property(copy) NSDictionary<NSString*, NSString*>* environment API_AVAILABLE(macos(10.15));
+@property BOOL createsNewApplicationInstance API_AVAILABLE(macos(10.15));
+@end
+
+@interface NSWorkspace (OpeningApplications)
+// The handler runs on a queue of the system's.
+- (void)openApplicationAtURL:(NSURL*)applicationURL
+               configuration:(NSWorkspaceOpenConfiguration*)configuration
+           completionHandler:(void (^_Nullable)(NSRunningApplication* _Nullable app,
+                                                NSError* _Nullable error))completionHandler
+    API_AVAILABLE(macos(10.15));
 @end
 
 // NSPasteboard.h

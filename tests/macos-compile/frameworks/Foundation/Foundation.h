@@ -8,6 +8,7 @@
 #include <objc/NSObject.h>
 #include <objc/objc.h>
 #include <os/availability.h>
+#include <stdint.h>
 
 #define NS_ENUM(_type, _name) enum _name : _type _name; enum _name : _type
 // In C++ an option set is its integer type, so that combined options keep the type.
@@ -81,6 +82,7 @@ API_AVAILABLE(macos(10.0))
 + (instancetype)stringWithCharacters:(const unichar*)characters length:(NSUInteger)length API_AVAILABLE(macos(10.0));
 - (void)getCharacters:(unichar*)buffer range:(NSRange)range API_AVAILABLE(macos(10.0));
 - (BOOL)isEqualToString:(NSString*)aString API_AVAILABLE(macos(10.0));
+@property(nullable, readonly) const char* UTF8String API_AVAILABLE(macos(10.0));
 @end
 
 // NSArray.h: @[…] literals need arrayWithObjects:count:.
@@ -98,6 +100,18 @@ API_AVAILABLE(macos(10.0))
 + (instancetype)dictionaryWithObjects:(const ObjectType _Nonnull[_Nullable])objects
                               forKeys:(const KeyType _Nonnull[_Nullable])keys
                                 count:(NSUInteger)cnt API_AVAILABLE(macos(10.0));
+@end
+
+// NSProcessInfo.h: activities keep App Nap (and, user-initiated, idle system sleep) away.
+typedef NS_OPTIONS(uint64_t, NSActivityOptions){
+    NSActivityIdleSystemSleepDisabled = (1ULL << 20),
+    NSActivityUserInitiated = (0x00FFFFFFULL | NSActivityIdleSystemSleepDisabled),
+};
+API_AVAILABLE(macos(10.0))
+@interface NSProcessInfo : NSObject
+@property(class, readonly, strong) NSProcessInfo* processInfo API_AVAILABLE(macos(10.0));
+- (id<NSObject>)beginActivityWithOptions:(NSActivityOptions)options reason:(NSString*)reason API_AVAILABLE(macos(10.9));
+- (void)endActivity:(id<NSObject>)activity API_AVAILABLE(macos(10.9));
 @end
 
 // NSData.h
@@ -122,6 +136,7 @@ API_AVAILABLE(macos(10.0))
 API_AVAILABLE(macos(10.0))
 @interface NSURL : NSObject
 + (nullable instancetype)URLWithString:(NSString*)URLString API_AVAILABLE(macos(10.0));
++ (NSURL*)fileURLWithPath:(NSString*)path API_AVAILABLE(macos(10.0));
 @property(nullable, readonly, copy) NSString* absoluteString API_AVAILABLE(macos(10.0));
 @end
 
