@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "core/unique_fd.hpp"
+#include "linux/system/main_context.hpp"
 #include "single_instance/handover_reader.hpp"
 #include "single_instance/handover_stream.hpp"
 
@@ -47,19 +48,6 @@ bool peer_is_this_user(int fd) {
   return credentials.uid == ::getuid();
 }
 
-// Runs `on_second_start` on the default main context, which the window's event loop runs.
-void post_to_main_context(std::shared_ptr<std::function<void(const SecondStart&)>> on_second_start,
-                          SecondStart start) {
-  auto* task = new std::function<void()>([on_second_start, start = std::move(start)] { (*on_second_start)(start); });
-  g_idle_add_full(
-      G_PRIORITY_DEFAULT_IDLE,
-      [](gpointer data) -> gboolean {
-        (*static_cast<std::function<void()>*>(data))();
-        return G_SOURCE_REMOVE;
-      },
-      task, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-}
-
 UniqueFd accept_same_user(int listening) {
   UniqueFd peer(::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC));
   if (!peer || !peer_is_this_user(peer.get())) return {};
@@ -71,7 +59,9 @@ class SocketListener final : public InstanceListener {
   SocketListener(UniqueFd socket, std::function<void(const SecondStart&)> on_second_start)
       : reader_(std::move(socket), accept_same_user,
                 [shared = std::make_shared<std::function<void(const SecondStart&)>>(std::move(on_second_start))](
-                    SecondStart start) { post_to_main_context(shared, std::move(start)); }) {}
+                    SecondStart start) {
+                  post_to_main_context([shared, start = std::move(start)] { (*shared)(start); });
+                }) {}
 
  private:
   HandoverReader reader_;
