@@ -94,7 +94,9 @@ export function contentSecurityPolicyPlugin(): Plugin {
         page.source = withContentSecurityPolicy(String(page.source));
       },
     },
-    async writeBundle() {
+    async writeBundle(_options, bundle) {
+      // A build of another page (the screen tests' page with its scripted host) has nothing to check.
+      if (!(PAGE in bundle)) return;
       const outside = scriptsOutsidePolicy(await readFile(resolve(outDir, PAGE), "utf8"));
       if (outside.length > 0) {
         const shown = outside.map((script) => `  ${script.slice(0, 80)}${script.length > 80 ? "…" : ""}`);
